@@ -1,0 +1,46 @@
+#include "platform/Desktop.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace zorvik {
+
+void RememberedInputLanguage::loadAndActivate(const QString& layoutId) {
+    calls_ << layoutId;
+    bool ok = false;
+    quint32 lang = layoutId.toUInt(&ok, 16);
+    if (ok) current_ = (lang << 16) | lang;
+}
+
+bool DesktopShell::open(const QString& target) {
+    QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+}
+
+bool RealVolumes::readable(const QString& root) const {
+    QStorageInfo info(root);
+    return info.isValid() && info.isReady() && QFileInfo(root).isReadable();
+}
+
+QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
+    // The filter comes in the "Описание|*.ext" form; Qt wants "Описание (*.ext)".
+    QStringList parts = filter.split('|');
+    QStringList qtFilters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) qtFilters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
+    return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), qtFilters.join(";;"));
+}
+
+QString ScriptedFileDialogs::openFile(QWidget*, const QString& title, const QString& filter) {
+    titles << title;
+    filters << filter;
+    if (answers_.empty()) return {};
+    QString a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+}  // namespace zorvik

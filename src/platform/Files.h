@@ -1,0 +1,22 @@
+#pragma once
+// File operations with the house rules: whole files are written to a temporary file and renamed
+// into place; moves and copies never replace unless asked.
+#include <QByteArray>
+#include <QString>
+
+namespace zorvik {
+
+// Writes the bytes to path through a temporary file in the same folder. Empty on success,
+// otherwise the reason.
+QString saveToFile(const QString& path, const QByteArray& bytes);
+
+// Moves a file; fails (returns false) when the target exists.
+bool moveFileNoReplace(const QString& from, const QString& to);
+// Copies a file through a temporary file, then renames it into place; replaces the target only
+// when replace is set, and only once the copy is complete. Empty on success, else the reason.
+QString copyFileSafely(const QString& from, const QString& to, bool replace);
+
+// Makes one folder level when missing; silent.
+void ensureFolder(const QString& path);
+
+}  // namespace zorvik

@@ -1,0 +1,26 @@
+#include "platform/ModalRunner.h"
+
+#include <QDialog>
+#include <QStringList>
+
+namespace zorvik {
+
+int QtModalRunner::exec(QDialog& dialog) { return dialog.exec(); }
+
+int ScriptedModalRunner::exec(QDialog& dialog) {
+    ++shown_;
+    titles_ << dialog.windowTitle();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (scripts_.empty()) {
+        ++unscripted_;
+    } else {
+        Script s = std::move(scripts_.front());
+        scripts_.pop_front();
+        s(dialog);
+    }
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+}  // namespace zorvik

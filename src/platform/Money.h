@@ -1,0 +1,29 @@
+#pragma once
+// Amount rules: rounding to hundredths half-to-even on value / 0.01, running totals rounded
+// before each addition, the screen and file texts.
+#include <QString>
+
+namespace zorvik {
+
+double roundHundredths(double value);
+
+// The running total of a list: each amount is rounded, and so is the sum before each addition.
+class Totaliser {
+public:
+    void add(double amount) { total_ = roundHundredths(total_) + roundHundredths(amount); }
+    double total() const { return total_; }
+
+private:
+    double total_ = 0.0;
+};
+
+// "1500", "1234.5", "0.25": rounded, shortest form, up to 15 significant digits, "." as point.
+QString amountFileText(double value);
+// "1234,50 руб.": two decimals, decimal comma, no thousands separator.
+QString amountScreenText(double value);
+// "1234,50": the same without the currency.
+QString amountTwoDecimals(double value);
+// Accepts "1234.5", "1234,5", surrounding blanks; false for anything else (empty included).
+bool parseAmount(const QString& text, double& value);
+
+}  // namespace zorvik

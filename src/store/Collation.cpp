@@ -1,0 +1,16 @@
+#include "store/Collation.h"
+
+namespace zorvik {
+
+QString russianSortKey(const QString& text) {
+    QString k = text.toLower();
+    for (QChar& c : k)
+        if (c.unicode() == 0x0451) c = QChar(0x0435);
+    return k;
+}
+
+bool containsIgnoringCase(const QString& haystack, const QString& needle) {
+    return haystack.contains(needle, Qt::CaseInsensitive);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,171 @@
+#include "store/TDataStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace zorvik {
+namespace {
+
+const char* kCreateSql =
+    "CREATE TABLE IF NOT EXISTS \"Список\" ("
+    "\"key 1\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "\"Фамилия\" VARCHAR(50), \"Имя\" VARCHAR(50), \"Отчество\" VARCHAR(50), "
+    "\"Примечание\" VARCHAR(50), \"Номер счёта\" VARCHAR(50));"
+    "CREATE TABLE IF NOT EXISTS \"Зарплата\" ("
+    "\"key 1\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "\"Фамилия\" VARCHAR(50), \"Имя\" VARCHAR(50), \"Отчество\" VARCHAR(50), "
+    "\"Сумма\" REAL, \"Номер счёта\" VARCHAR(50), \"№ п/п\" VARCHAR(50), \"Примечание\" VARCHAR(50));";
+
+QString tr8(const char* s) { return QString::fromUtf8(s); }
+
+QStringList columnsOf(sqlite3* db, const QString& table) {
+    QStringList cols;
+    sqlite3_stmt* st = nullptr;
+    QByteArray sql = ("PRAGMA table_info(\"" + table + "\")").toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return cols;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return cols;
+}
+
+}  // namespace
+
+TableSchema TDataStore::employeesSchema() {
+    return {tr8("Список"),
+            {tr8("key 1"), tr8("Фамилия"), tr8("Имя"), tr8("Отчество"), tr8("Примечание"), tr8("Номер счёта")},
+            {false, false, false, false, false, false}};
+}
+
+TableSchema TDataStore::payrollSchema() {
+    return {tr8("Зарплата"),
+            {tr8("key 1"), tr8("Фамилия"), tr8("Имя"), tr8("Отчество"), tr8("Сумма"), tr8("Номер счёта"),
+             tr8("№ п/п"), tr8("Примечание")},
+            {false, false, false, false, true, false, false, false}};
+}
+
+TDataStore::TDataStore(QString path, QObject* parent)
+    : QObject(parent), path_(std::move(path)), bookName_(employeesSchema(), this), zarplata_(payrollSchema(), this) {}
+
+TDataStore::~TDataStore() { Close(); }
+
+void TDataStore::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        QString m = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        throw DataStoreError(m);
+    }
+}
+
+void TDataStore::Open() {
+    if (db_) return;
+    const QString name = QFileInfo(path_).fileName();
+    const bool existed = QFileInfo::exists(path_);
+    if (existed) {
+        QFile f(path_);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DataStoreError(tr8("Не удаётся открыть базу данных %1: %2").arg(name, f.errorString()));
+        QByteArray head = f.read(16);
+        if (head != QByteArray("SQLite format 3\0", 16))
+            throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
+                                     "Файл оставлен без изменений.").arg(name));
+    }
+    sqlite3* db = nullptr;
+    QByteArray p = path_.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        throw DataStoreError(tr8("Не удаётся открыть базу данных %1: %2").arg(name, m));
+    }
+    db_ = db;
+    try {
+        sqlite3_busy_timeout(db_, 0);
+        // One program at a time works on the folder: the lock is held for the whole run.
+        exec("PRAGMA locking_mode=EXCLUSIVE");
+        char* err = nullptr;
+        rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw DataStoreError(tr8("База данных %1 уже используется другой копией программы.").arg(name));
+        if (rc != SQLITE_OK)
+            throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
+                                     "Файл оставлен без изменений.").arg(name));
+        QStringList emp = columnsOf(db_, tr8("Список"));
+        QStringList pay = columnsOf(db_, tr8("Зарплата"));
+        const bool fresh = emp.isEmpty() && pay.isEmpty();
+        if (fresh && existed && QFileInfo(path_).size() > 0) {
+            // A database without our tables is someone else's: leave it alone.
+            int userTables = 0;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                userTables = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            if (userTables > 0)
+                throw DataStoreError(tr8("Файл %1 не является базой данных программы.\r"
+                                         "Файл оставлен без изменений.").arg(name));
+        }
+        if (fresh) {
+            exec(kCreateSql);
+        } else if (emp != employeesSchema().fields || pay != payrollSchema().fields) {
+            throw DataStoreError(tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.\r"
+                                     "Файл оставлен без изменений.").arg(name));
+        }
+        exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+    bookName_.Activate(db_);
+    zarplata_.Activate(db_);
+}
+
+void TDataStore::Close() {
+    if (!db_) return;
+    bookName_.Deactivate();
+    zarplata_.Deactivate();
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void TDataStore::DeleteAllPayroll() {
+    if (!db_) throw DataStoreError(tr8("База данных закрыта"));
+    exec("DELETE FROM \"Зарплата\"");
+    zarplata_.Deactivate();
+    zarplata_.Activate(db_);
+}
+
+void TDataStore::SetDataSourcesEnabled(bool enabled) {
+    sourcesEnabled_ = enabled;
+    emit dataSourcesChanged(enabled);
+}
+
+QString TDataStore::CompactFile(const QString& source, const QString& target) {
+    sqlite3* db = nullptr;
+    QByteArray s = source.toUtf8();
+    if (sqlite3_open_v2(s.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        return m;
+    }
+    sqlite3_stmt* st = nullptr;
+    QString err;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK) {
+        err = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        QByteArray t = target.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) err = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return err;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,56 @@
+#pragma once
+// baza.mdb on SQLite: the tables "Список" and "Зарплата" and their two views.
+#include "store/TTableView.h"
+
+#include <QObject>
+#include <QString>
+
+struct sqlite3;
+
+namespace zorvik {
+
+class TDataStore : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataStore(QString path, QObject* parent = nullptr);
+    ~TDataStore() override;
+
+    static TableSchema employeesSchema();  // "Список"
+    static TableSchema payrollSchema();    // "Зарплата"
+
+    // Opens the database, creating a missing file with empty tables, and activates both views.
+    // An unreadable, locked or foreign file raises DataStoreError with a clear message and is
+    // left untouched.
+    void Open();
+    void Close();
+    bool Connected() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    TTableView& BookName() { return bookName_; }
+    TTableView& Zarplata() { return zarplata_; }
+
+    // "DELETE From Зарплата", then the payroll view is deactivated and activated again.
+    void DeleteAllPayroll();
+
+    // The data sources of the grids (off during compaction: the grids show nothing).
+    void SetDataSourcesEnabled(bool enabled);
+    bool DataSourcesEnabled() const { return sourcesEnabled_; }
+
+    // Compacts database file source into a new file target with the engine's own VACUUM INTO,
+    // on a connection of its own (call it while the store is closed). Empty on success.
+    static QString CompactFile(const QString& source, const QString& target);
+
+signals:
+    void dataSourcesChanged(bool enabled);
+
+private:
+    void exec(const char* sql);
+    QString path_;
+    sqlite3* db_ = nullptr;
+    TTableView bookName_;
+    TTableView zarplata_;
+    bool sourcesEnabled_ = true;
+};
+
+}  // namespace zorvik

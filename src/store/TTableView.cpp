@@ -1,0 +1,355 @@
+#include "store/TTableView.h"
+
+#include "store/Collation.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace zorvik {
+namespace {
+
+QString quoted(const QString& name) { return "\"" + QString(name).replace("\"", "\"\"") + "\""; }
+
+constexpr int kTextLimit = 50;
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const QString& sql) {
+        QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
+            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+void bindValue(sqlite3_stmt* s, int i, const QVariant& v, bool numeric) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(s, i);
+    } else if (numeric) {
+        sqlite3_bind_double(s, i, v.toDouble());
+    } else {
+        QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void stepDone(sqlite3* db, sqlite3_stmt* s) {
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw DataStoreError(QString::fromUtf8("Ошибка записи в базу данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+}  // namespace
+
+TTableView::TTableView(TableSchema schema, QObject* parent) : QObject(parent), schema_(std::move(schema)) {
+    surnameField_ = FieldIndex(QString::fromUtf8("Фамилия"));
+    accountField_ = FieldIndex(QString::fromUtf8("Номер счёта"));
+}
+
+int TTableView::FieldIndex(const QString& name) const {
+    for (int i = 0; i < schema_.fields.size(); ++i)
+        if (schema_.fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int TTableView::checkedIndex(const QString& field) const {
+    int i = FieldIndex(field);
+    if (i < 0) throw DataStoreError(QString::fromUtf8("Поле не найдено: ") + field);
+    return i;
+}
+
+void TTableView::requireActive() const {
+    if (!db_) throw DataStoreError(QString::fromUtf8("Таблица «%1» закрыта").arg(schema_.table));
+}
+
+void TTableView::Activate(sqlite3* db) {
+    db_ = db;
+    state_ = State::Browse;
+    load();
+    rebuild(-1);
+}
+
+void TTableView::Deactivate() {
+    db_ = nullptr;
+    rows_.clear();
+    visible_.clear();
+    cur_ = 0;
+    state_ = State::Browse;
+    emit reset();
+}
+
+QString TTableView::sortKeyOf(const Row& r) const {
+    return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
+}
+
+void TTableView::load() {
+    rows_.clear();
+    QStringList cols;
+    for (const QString& f : schema_.fields) cols << quoted(f);
+    Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
+    const int n = int(schema_.fields.size());
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+        Row r;
+        r.values.resize(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st.s, i)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+                r.values[i] = i == 0 ? QVariant(qint64(sqlite3_column_int64(st.s, i)))
+                              : schema_.numeric[i] ? QVariant(double(sqlite3_column_int64(st.s, i)))
+                                                   : QVariant(QString::number(sqlite3_column_int64(st.s, i)));
+                break;
+            case SQLITE_FLOAT:
+                r.values[i] = schema_.numeric[i] ? QVariant(sqlite3_column_double(st.s, i))
+                                                 : QVariant(QString::number(sqlite3_column_double(st.s, i), 'g', 15));
+                break;
+            default: {
+                QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
+                                              sqlite3_column_bytes(st.s, i));
+                if (schema_.numeric[i]) {
+                    bool ok = false;
+                    double d = QString(t).replace(',', '.').toDouble(&ok);
+                    r.values[i] = ok ? QVariant(d) : QVariant();
+                } else {
+                    r.values[i] = t;
+                }
+            }
+            }
+        }
+        r.sortKey = sortKeyOf(r);
+        rows_.push_back(std::move(r));
+    }
+}
+
+bool TTableView::passes(const Row& r) const {
+    switch (filter_) {
+    case Filter::None: return true;
+    case Filter::Surname:
+        return surnameField_ >= 0 && containsIgnoringCase(r.values[surnameField_].toString(), filterText_);
+    case Filter::Account:
+        return accountField_ >= 0 && r.values[accountField_].toString() == filterText_;
+    }
+    return true;
+}
+
+void TTableView::rebuild(qint64 keepKey) {
+    visible_.clear();
+    visible_.reserve(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i)
+        if (passes(rows_[i])) visible_.push_back(i);
+    if (!sort_.isEmpty()) {
+        std::sort(visible_.begin(), visible_.end(), [this](int a, int b) {
+            const Row& ra = rows_[a];
+            const Row& rb = rows_[b];
+            int c = ra.sortKey.compare(rb.sortKey);
+            if (c != 0) return c < 0;
+            return ra.values[0].toLongLong() < rb.values[0].toLongLong();
+        });
+    }
+    cur_ = 0;
+    if (keepKey >= 0) {
+        for (int i = 0; i < visible_.size(); ++i)
+            if (rows_[visible_[i]].values[0].toLongLong() == keepKey) { cur_ = i; break; }
+    }
+    eof_ = visible_.isEmpty();
+    emit reset();
+    emit currentChanged(currentIndex());
+}
+
+void TTableView::setCurrent(int index) {
+    if (visible_.isEmpty()) { cur_ = 0; eof_ = true; return; }
+    int clamped = std::clamp(index, 0, int(visible_.size()) - 1);
+    eof_ = false;
+    if (clamped != cur_) {
+        cur_ = clamped;
+        emit currentChanged(cur_);
+    }
+}
+
+void TTableView::MoveTo(int recNo) {
+    if (Editing()) Post();
+    setCurrent(recNo - 1);
+}
+void TTableView::First() { MoveTo(1); }
+void TTableView::Last() { MoveTo(RecordCount()); }
+void TTableView::Prior() { MoveTo(RecNo() - 1); }
+void TTableView::Next() {
+    if (Editing()) Post();
+    if (visible_.isEmpty() || cur_ + 1 >= visible_.size()) { eof_ = true; return; }
+    setCurrent(cur_ + 1);
+}
+
+QVariant TTableView::Value(int pos) const {
+    if (pos < 0 || pos >= schema_.fields.size()) throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
+    if (state_ != State::Browse) return pending_.values[pos];
+    if (visible_.isEmpty()) return {};
+    return rows_[visible_[cur_]].values[pos];
+}
+
+QString TTableView::Text(int pos) const {
+    QVariant v = Value(pos);
+    if (!v.isValid() || v.isNull()) return {};
+    if (schema_.numeric[pos] || pos == 0) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+double TTableView::Number(int pos) const {
+    QVariant v = Value(pos);
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = v.toString().trimmed().replace(',', '.').toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 TTableView::Key() const { return Value(0).toLongLong(); }
+
+void TTableView::Insert() {
+    requireActive();
+    if (Editing()) Post();
+    pending_ = Row();
+    pending_.values.resize(schema_.fields.size());
+    state_ = State::Insert;
+}
+
+void TTableView::Edit() {
+    requireActive();
+    if (state_ != State::Browse) return;
+    if (visible_.isEmpty()) throw DataStoreError(QString::fromUtf8("Нет текущей записи"));
+    pending_ = rows_[visible_[cur_]];
+    state_ = State::Edit;
+}
+
+void TTableView::SetValue(int pos, const QVariant& v) {
+    if (state_ == State::Browse) Edit();
+    if (pos <= 0 || pos >= schema_.fields.size())
+        throw DataStoreError(QString::fromUtf8("Поле «%1» нельзя изменять").arg(pos == 0 ? schema_.fields[0] : QString::number(pos)));
+    QVariant value = v;
+    if (schema_.numeric[pos]) {
+        if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            QString t = v.toString().trimmed();
+            double d = QString(t).replace(',', '.').toDouble(&ok);
+            if (!t.isEmpty() && !ok)
+                throw DataStoreError(QString::fromUtf8("«%1» не является числом").arg(t));
+            value = t.isEmpty() ? QVariant() : QVariant(d);
+        } else if (v.isValid() && !v.isNull()) {
+            value = QVariant(v.toDouble());
+        }
+    } else if (v.isValid() && !v.isNull()) {
+        QString t = v.toString();
+        if (t.size() > kTextLimit)
+            throw DataStoreError(QString::fromUtf8("Значение поля «%1» длиннее %2 символов").arg(schema_.fields[pos]).arg(kTextLimit));
+        value = t;
+    }
+    pending_.values[pos] = value;
+}
+
+void TTableView::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        QString m = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + m);
+    }
+}
+
+void TTableView::BeginBatch() {
+    requireActive();
+    if (batchDepth_++ == 0) exec("BEGIN");
+}
+
+void TTableView::EndBatch() {
+    if (batchDepth_ == 0) return;
+    if (--batchDepth_ == 0 && db_) exec("COMMIT");
+}
+
+void TTableView::Post() {
+    if (state_ == State::Browse) return;
+    requireActive();
+    const int n = int(schema_.fields.size());
+    if (state_ == State::Insert) {
+        QStringList cols, marks;
+        for (int i = 1; i < n; ++i) { cols << quoted(schema_.fields[i]); marks << "?"; }
+        Stmt st(db_, "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" + marks.join(",") + ")");
+        for (int i = 1; i < n; ++i) bindValue(st.s, i, pending_.values[i], schema_.numeric[i]);
+        stepDone(db_, st.s);
+        pending_.values[0] = qint64(sqlite3_last_insert_rowid(db_));
+        pending_.sortKey = sortKeyOf(pending_);
+        rows_.push_back(pending_);
+        visible_.push_back(int(rows_.size()) - 1);
+        state_ = State::Browse;
+        cur_ = int(visible_.size()) - 1;
+        eof_ = false;
+        emit reset();
+        emit currentChanged(cur_);
+        return;
+    }
+    int rowIndex = visible_[cur_];
+    Row& row = rows_[rowIndex];
+    state_ = State::Browse;
+    if (row.values == pending_.values) return;  // nothing changed: nothing to write
+    QStringList sets;
+    for (int i = 1; i < n; ++i) sets << quoted(schema_.fields[i]) + "=?";
+    Stmt st(db_, "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " + quoted(schema_.fields[0]) + "=?");
+    for (int i = 1; i < n; ++i) bindValue(st.s, i, pending_.values[i], schema_.numeric[i]);
+    sqlite3_bind_int64(st.s, n, pending_.values[0].toLongLong());
+    stepDone(db_, st.s);
+    pending_.sortKey = sortKeyOf(pending_);
+    row = pending_;
+    emit rowChanged(cur_);
+}
+
+void TTableView::Cancel() { state_ = State::Browse; }
+
+void TTableView::Delete() {
+    requireActive();
+    state_ = State::Browse;
+    if (visible_.isEmpty()) return;
+    int rowIndex = visible_[cur_];
+    Stmt st(db_, "DELETE FROM " + quoted(schema_.table) + " WHERE " + quoted(schema_.fields[0]) + "=?");
+    sqlite3_bind_int64(st.s, 1, rows_[rowIndex].values[0].toLongLong());
+    stepDone(db_, st.s);
+    rows_.removeAt(rowIndex);
+    visible_.removeAt(cur_);
+    for (int& v : visible_)
+        if (v > rowIndex) --v;
+    if (cur_ >= visible_.size()) cur_ = std::max(0, int(visible_.size()) - 1);
+    eof_ = visible_.isEmpty();
+    emit reset();
+    emit currentChanged(currentIndex());
+}
+
+void TTableView::SetSort(const QString& sort) {
+    if (Editing()) Post();
+    sort_ = sort;
+    rebuild(visible_.isEmpty() ? -1 : Key());
+}
+
+void TTableView::SetSurnameFilter(const QString& text) {
+    if (Editing()) Post();
+    if (text.isEmpty()) { ClearFilter(); return; }
+    filter_ = Filter::Surname;
+    filterText_ = text;
+    rebuild(visible_.isEmpty() ? -1 : Key());
+}
+
+void TTableView::SetAccountFilter(const QString& account) {
+    if (Editing()) Post();
+    filter_ = Filter::Account;
+    filterText_ = account;
+    rebuild(visible_.isEmpty() ? -1 : Key());
+}
+
+void TTableView::ClearFilter() {
+    if (Editing()) Post();
+    if (filter_ == Filter::None) return;
+    filter_ = Filter::None;
+    filterText_.clear();
+    rebuild(visible_.isEmpty() ? -1 : Key());
+}
+
+}  // namespace zorvik

@@ -1,0 +1,126 @@
+#pragma once
+// A table view: a snapshot of one table under the current sort and filter, with a cursor.
+// Every post reaches the database at once; the snapshot is kept in step with it.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace zorvik {
+
+class DataStoreError : public std::runtime_error {
+public:
+    explicit DataStoreError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct TableSchema {
+    QString table;
+    QStringList fields;     // in table order; field 0 is "key 1"
+    QVector<bool> numeric;  // per field: REAL (true) or text
+};
+
+class TTableView : public QObject {
+    Q_OBJECT
+public:
+    struct Row {
+        QVector<QVariant> values;  // values[0] is "key 1"
+        QString sortKey;           // of "Фамилия"
+    };
+
+    TTableView(TableSchema schema, QObject* parent = nullptr);
+
+    const TableSchema& schema() const { return schema_; }
+    QString TableName() const { return schema_.table; }
+    int FieldIndex(const QString& name) const;  // -1 when the table has no such field
+
+    // Open / close on a connection (deactivate and activate around compaction).
+    void Activate(sqlite3* db);
+    void Deactivate();
+    bool Active() const { return db_ != nullptr; }
+
+    int RecordCount() const { return int(visible_.size()); }
+    int RecNo() const { return visible_.isEmpty() ? 0 : cur_ + 1; }
+    bool Eof() const { return eof_; }
+    void MoveTo(int recNo);  // 1-based, clamped
+    void First();
+    void Next();  // on the last record sets Eof
+    void Prior();
+    void Last();
+
+    QVariant Value(int pos) const;
+    QVariant Value(const QString& field) const { return Value(checkedIndex(field)); }
+    QString Text(int pos) const;
+    QString Text(const QString& field) const { return Text(checkedIndex(field)); }
+    double Number(int pos) const;
+    double Number(const QString& field) const { return Number(checkedIndex(field)); }
+    qint64 Key() const;
+
+    // Editing: Insert or Edit, SetValue..., Post (or Cancel).
+    void Insert();
+    void Edit();
+    bool Editing() const { return state_ != State::Browse; }
+    void SetValue(int pos, const QVariant& v);
+    void SetValue(const QString& field, const QVariant& v) { SetValue(checkedIndex(field), v); }
+    void Post();
+    void Cancel();
+    void Delete();
+
+    // Sort text: "Фамилия ASC" (Russian order, ties by "key 1") or empty (table order).
+    void SetSort(const QString& sort);
+    // The surname search: surnames containing the text, case-insensitive, literal. Empty clears.
+    void SetSurnameFilter(const QString& text);
+    // Rows whose account number is exactly this text.
+    void SetAccountFilter(const QString& account);
+    void ClearFilter();
+    bool Filtered() const { return filter_ != Filter::None; }
+
+    // Posts inside a batch reach the database in one transaction, committed by EndBatch.
+    void BeginBatch();
+    void EndBatch();
+
+    // For grids: the visible rows in order.
+    const Row& visibleRow(int index) const { return rows_[visible_[index]]; }
+    int currentIndex() const { return visible_.isEmpty() ? -1 : cur_; }
+
+signals:
+    void reset();                  // the visible rows changed wholesale
+    void rowChanged(int index);    // one visible row got new values
+    void currentChanged(int index);
+
+private:
+    enum class State { Browse, Insert, Edit };
+    enum class Filter { None, Surname, Account };
+    int checkedIndex(const QString& field) const;
+    void load();
+    void rebuild(qint64 keepKey);
+    bool passes(const Row& r) const;
+    void exec(const char* sql);
+    void requireActive() const;
+    void setCurrent(int index);
+    QString sortKeyOf(const Row& r) const;
+
+    TableSchema schema_;
+    sqlite3* db_ = nullptr;
+    QVector<Row> rows_;      // the whole table (deleted rows removed)
+    QVector<int> visible_;   // indexes into rows_
+    int cur_ = 0;
+    bool eof_ = false;
+    State state_ = State::Browse;
+    Row pending_;
+    QString sort_;
+    Filter filter_ = Filter::None;
+    QString filterText_;
+    int surnameField_ = -1, accountField_ = -1;
+    int batchDepth_ = 0;
+};
+
+}  // namespace zorvik

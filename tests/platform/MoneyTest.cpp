@@ -1,0 +1,41 @@
+#include "platform/Money.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+
+TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
+    struct Case { double v; const char* text; };
+    const Case cases[] = {
+        {1000, "1000"}, {99.999, "100"}, {1234.5, "1234.5"}, {0.25, "0.25"}, {1500.456, "1500.46"},
+        {1500.10, "1500.1"}, {0.125, "0.12"}, {0.135, "0.14"}, {0.145, "0.14"}, {1.005, "1"},
+        {2.675, "2.68"}, {0.005, "0"}, {0.015, "0.02"}, {0.025, "0.02"}, {-0.001, "0"}, {-12.5, "-12.5"},
+        {123456789012.34, "123456789012.34"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(amountFileText(c.v), QString(c.text)) << c.v;
+}
+
+TEST(Money, ScreenTextUsesCommaWithoutGrouping) {
+    EXPECT_EQ(amountScreenText(0), QString::fromUtf8("0,00 руб."));
+    EXPECT_EQ(amountScreenText(1234567.5), QString::fromUtf8("1234567,50 руб."));
+    EXPECT_EQ(amountScreenText(-0.001), QString::fromUtf8("0,00 руб."));
+}
+
+TEST(Money, TotalRoundsBeforeEachAddition) {
+    Totaliser t;
+    for (double a : {0.125, 0.125, 0.135}) t.add(a);  // 0.12 + 0.12 + 0.14
+    EXPECT_EQ(amountFileText(t.total()), "0.38");
+    Totaliser many;
+    for (int i = 0; i < 10000; ++i) many.add(0.1);
+    EXPECT_EQ(amountFileText(many.total()), "1000");
+}
+
+TEST(Money, ParseAcceptsCommaOrPoint) {
+    double v = 0;
+    EXPECT_TRUE(parseAmount(" 12,5 ", v)); EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_TRUE(parseAmount("12.5", v)); EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_FALSE(parseAmount("", v));
+    EXPECT_FALSE(parseAmount("12,5,1", v));
+    EXPECT_FALSE(parseAmount("abc", v));
+    EXPECT_FALSE(parseAmount("inf", v));
+}

@@ -1,0 +1,227 @@
+#include "store/TDataStore.h"
+
+#include "support/TestFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace zorvik;
+using zorvik::test::TestFolder;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void addEmployee(TTableView& v, const char* surname, const char* account = "40817810000000000001") {
+    v.Insert();
+    v.SetValue(u("Фамилия"), u(surname));
+    v.SetValue(u("Имя"), u("Иван"));
+    v.SetValue(u("Отчество"), u("Иванович"));
+    v.SetValue(u("Номер счёта"), u(account));
+    v.Post();
+}
+
+QStringList surnames(TTableView& v) {
+    QStringList out;
+    for (int i = 0; i < v.RecordCount(); ++i) out << v.visibleRow(i).values[1].toString();
+    return out;
+}
+
+}  // namespace
+
+TEST(DataStore, CreatesAMissingDatabaseWithBothTables) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    EXPECT_TRUE(t.exists("baza.mdb"));
+    EXPECT_EQ(store.BookName().RecordCount(), 0);
+    EXPECT_EQ(store.Zarplata().schema().fields,
+              QStringList({u("key 1"), u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Номер счёта"),
+                           u("№ п/п"), u("Примечание")}));
+    EXPECT_EQ(store.Zarplata().FieldIndex(u("№ п/п")), 6);
+    addEmployee(store.BookName(), "Петров");
+    store.Close();
+    TDataStore again(t.path("baza.mdb"));
+    again.Open();
+    ASSERT_EQ(again.BookName().RecordCount(), 1);
+    EXPECT_EQ(again.BookName().Text(u("Фамилия")), u("Петров"));
+    EXPECT_GT(again.BookName().Key(), 0);
+}
+
+TEST(DataStore, RefusesForeignOrDamagedFilesAndLeavesThemUntouched) {
+    struct Case { const char* name; QByteArray bytes; };
+    QByteArray truncated;
+    {
+        TestFolder t;
+        TDataStore s(t.path("baza.mdb"));
+        s.Open();
+        addEmployee(s.BookName(), "Петров");
+        s.Close();
+        truncated = t.read("baza.mdb").left(1500);
+    }
+    const Case cases[] = {
+        {"text file", "Standard Jet DB\nnot sqlite"},
+        {"zero length", QByteArray()},
+        {"truncated sqlite", truncated},
+        {"sqlite header then junk", QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x07')},
+    };
+    for (const Case& c : cases) {
+        TestFolder t;
+        t.write("baza.mdb", c.bytes);
+        TDataStore store(t.path("baza.mdb"));
+        EXPECT_THROW(store.Open(), DataStoreError) << c.name;
+        EXPECT_FALSE(store.Connected());
+        EXPECT_EQ(t.read("baza.mdb"), c.bytes) << c.name;
+    }
+}
+
+TEST(DataStore, RefusesAnotherProgramsDatabase) {
+    TestFolder t;
+    sqlite3* db = nullptr;
+    sqlite3_open(t.path("baza.mdb").toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE customers(id INTEGER, name TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QByteArray before = t.read("baza.mdb");
+    TDataStore store(t.path("baza.mdb"));
+    try {
+        store.Open();
+        FAIL() << "opened a foreign database";
+    } catch (const DataStoreError& e) {
+        EXPECT_TRUE(e.message().contains("baza.mdb")) << e.message().toStdString();
+    }
+    EXPECT_EQ(t.read("baza.mdb"), before);
+}
+
+TEST(DataStore, ASecondOpenerIsToldTheDatabaseIsInUse) {
+    TestFolder t;
+    TDataStore first(t.path("baza.mdb"));
+    first.Open();
+    TDataStore second(t.path("baza.mdb"));
+    try {
+        second.Open();
+        FAIL() << "two openers";
+    } catch (const DataStoreError& e) {
+        EXPECT_TRUE(e.message().contains(u("используется"))) << e.message().toStdString();
+    }
+    addEmployee(first.BookName(), "Петров");  // the first one still works
+    first.Close();
+    second.Open();
+    EXPECT_EQ(second.BookName().RecordCount(), 1);
+}
+
+TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s : {"Яковлев", "абрамов", "Ёжиков", "Егоров", "Жуков", "Абрамов", "Ершов"}) addEmployee(v, s);
+    v.SetSort(u("Фамилия ASC"));
+    EXPECT_EQ(surnames(v), QStringList({u("абрамов"), u("Абрамов"), u("Егоров"), u("Ёжиков"), u("Ершов"),
+                                        u("Жуков"), u("Яковлев")}));
+}
+
+TEST(DataStore, SortKeepsTheCurrentRecord) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    addEmployee(v, "Яковлев");
+    addEmployee(v, "Абрамов");
+    EXPECT_EQ(v.Text(1), u("Абрамов"));  // the posted row is current
+    v.SetSort(u("Фамилия ASC"));
+    EXPECT_EQ(v.RecNo(), 1);
+    EXPECT_EQ(v.Text(1), u("Абрамов"));
+}
+
+TEST(DataStore, SurnameSearchIsLiteralAndIgnoresCase) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s : {"Д'Артаньян", "Петров", "Петровский", "100%ный", "Иванов_1", "Иванов21"}) addEmployee(v, s);
+    v.SetSort(u("Фамилия ASC"));
+    struct Case { const char* text; QStringList want; };
+    const Case cases[] = {
+        {"'", {u("Д'Артаньян")}},
+        {"д'а", {u("Д'Артаньян")}},
+        {"ПЕТРОВ", {u("Петров"), u("Петровский")}},
+        {"%", {u("100%ный")}},
+        {"_", {u("Иванов_1")}},
+        {"' OR '1'='1", {}},
+    };
+    for (const Case& c : cases) {
+        v.SetSurnameFilter(u(c.text));
+        EXPECT_EQ(surnames(v), c.want) << c.text;
+    }
+    v.SetSurnameFilter(QString());
+    EXPECT_EQ(v.RecordCount(), 6);
+    EXPECT_FALSE(v.Filtered());
+}
+
+TEST(DataStore, AccountLookUpIsExact) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& z = store.Zarplata();
+    z.Insert();
+    z.SetValue(u("Фамилия"), u("Петров"));
+    z.SetValue(u("Номер счёта"), u("41231"));
+    z.SetValue(u("Сумма"), 100.5);
+    z.Post();
+    z.SetAccountFilter("123");
+    EXPECT_EQ(z.RecordCount(), 0);
+    z.SetAccountFilter("41231");
+    EXPECT_EQ(z.RecordCount(), 1);
+    z.ClearFilter();
+    EXPECT_EQ(z.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(z.Number(u("Сумма")), 100.5);
+}
+
+TEST(DataStore, EditDeleteAndDeleteAll) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& z = store.Zarplata();
+    z.BeginBatch();
+    for (int i = 0; i < 3; ++i) {
+        z.Insert();
+        z.SetValue(u("Фамилия"), QString::number(i));
+        z.SetValue(u("Сумма"), u("1,5"));
+        z.Post();
+    }
+    z.EndBatch();
+    z.MoveTo(2);
+    z.Edit();
+    z.SetValue(u("№ п/п"), u("2"));
+    z.Post();
+    z.MoveTo(1);
+    z.Delete();
+    EXPECT_EQ(z.RecordCount(), 2);
+    EXPECT_EQ(z.Text(u("№ п/п")), u("2"));
+    EXPECT_THROW(z.SetValue(u("Имя"), QString(51, 'x')), DataStoreError);
+    z.Cancel();
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.Zarplata().RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(store.Zarplata().Number(u("Сумма")), 1.5);
+    store.DeleteAllPayroll();
+    EXPECT_EQ(store.Zarplata().RecordCount(), 0);
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.Zarplata().RecordCount(), 0);
+}
+
+TEST(DataStore, CompactsIntoANewFileWithTheSameRows) {
+    TestFolder t;
+    {
+        TDataStore store(t.path("baza.mdb"));
+        store.Open();
+        for (int i = 0; i < 50; ++i) addEmployee(store.BookName(), "Петров");
+    }
+    EXPECT_EQ(TDataStore::CompactFile(t.path("baza.mdb"), t.path("baza2.mdb")), QString());
+    TDataStore copy(t.path("baza2.mdb"));
+    copy.Open();
+    EXPECT_EQ(copy.BookName().RecordCount(), 50);
+    EXPECT_FALSE(TDataStore::CompactFile(t.path("baza.mdb"), t.path("nofolder/baza2.mdb")).isEmpty());
+}

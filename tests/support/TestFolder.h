@@ -1,0 +1,25 @@
+#pragma once
+// A fresh program folder per test, removed afterwards.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zorvik::test {
+
+class TestFolder {
+public:
+    TestFolder();
+    QString dir() const { return dir_.path() + "/"; }
+    QString path(const QString& rel) const { return dir() + rel; }
+    void write(const QString& rel, const QByteArray& bytes) const;
+    QByteArray read(const QString& rel) const;
+    bool exists(const QString& rel) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The folder of small data files that show a fault.
+QString fixture(const QString& name);
+
+}  // namespace zorvik::test
