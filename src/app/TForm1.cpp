@@ -1,0 +1,502 @@
+#include "app/TForm1.h"
+
+#include "app/Archive.h"
+#include "app/Calendar.h"
+#include "app/Handlers.h"
+#include "app/TForm2.h"
+#include "app/Version.h"
+#include "platform/Files.h"
+#include "platform/Money.h"
+#include "settings/TSettingsStore.h"
+#include "widgets/Look.h"
+#include "widgets/TLabeledEdit.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace zorvik {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h = 30) {
+    auto* b = new QPushButton(u(caption), parent);
+    b->setObjectName(name);
+    b->setAccessibleName(u(caption).simplified());
+    b->setGeometry(l, t, w, h);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, int l, int t) {
+    auto* x = new QLabel(u(caption), parent);
+    x->setObjectName(name);
+    x->move(l, t);
+    x->adjustSize();
+    return x;
+}
+
+QAction* action(QObject* parent, const char* name, const char* caption) {
+    auto* a = new QAction(u(caption), parent);
+    a->setObjectName(name);
+    return a;
+}
+
+QVector<GridColumn> employeeColumns() {
+    // Fields of "Список": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Примечание, 5 Номер счёта.
+    return {{0, u("key 1"), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
+            {1, u("Фамилия"), 100},
+            {2, u("Имя"), 100},
+            {3, u("Отчество"), 100},
+            {4, u("Примечание"), 100},
+            {5, u("Номер счёта"), 130}};
+}
+
+QVector<GridColumn> payrollColumns() {
+    // Fields of "Зарплата": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Сумма, 5 Номер счёта, 6 № п/п, 7 Примечание.
+    return {{0, u("key 1"), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
+            {1, u("Фамилия"), 100},
+            {2, u("Имя"), 100},
+            {3, u("Отчество"), 100},
+            {4, u("Сумма"), 50, Qt::AlignCenter, true, true},
+            {5, u("Номер счёта"), 130},
+            {6, u("№ п/п"), 50},
+            {7, u("Примечание"), 0, Qt::AlignLeft | Qt::AlignVCenter, false}};
+}
+
+struct WidthDefaults { const char* section; int keys; int defaults[6]; };
+// The first grid has no defaults of its own worth showing (5 pixels hides every name), so it
+// starts with the picker grid's widths.
+const WidthDefaults kWidths[3] = {
+    {"RXDBGrid1", 5, {100, 100, 100, 100, 130, 0}},
+    {"RXDBGrid2", 5, {100, 100, 100, 100, 130, 0}},
+    {"RXDBGrid3", 6, {100, 100, 100, 50, 130, 50}},
+};
+
+}  // namespace
+
+TForm1::TForm1(Platform& platform)
+    : QMainWindow(nullptr), platform_(platform), store_(platform.folder.database(), this) {
+    setObjectName("TForm1");
+    setWindowTitle(u(ZORVIK_PRODUCT_NAME));
+    resize(1018, 672);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    setCentralWidget(PageControl1);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    PageControl1->addTab(TabSheet1, u("Список сотрудников"));
+    PageControl1->addTab(TabSheet2, u("Список на зачисление"));
+
+    buildEmployeesTab();
+    buildPayrollTab();
+    buildMenus();
+
+    RxClock1 = new QLabel(PageControl1);
+    RxClock1->setObjectName("RxClock1");
+    RxClock1->setAlignment(Qt::AlignCenter);
+    RxClock1->setGeometry(918, 0, 90, 20);
+    RxClock1->setAccessibleName(u("Текущее время"));
+    Panel1 = new QLabel(PageControl1);
+    Panel1->setObjectName("Panel1");
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setGeometry(618, 0, 290, 20);
+    Panel1->setAccessibleName(u("Сегодня"));
+    clockTimer_ = new QTimer(this);
+    auto tick = [this] { RxClock1->setText(platform_.clock->now().time().toString("HH:mm:ss")); };
+    connect(clockTimer_, &QTimer::timeout, this, tick);
+    tick();
+    clockTimer_->start(1000);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { BitBtn8->click(); });
+    connect(RxDBGrid1, &TRxDBGrid::columnMoved, this, [] {});
+
+    // The database opens while the window is created; the first grid's widths follow.
+    store_.Open();
+    ReadGridWidths(1);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildEmployeesTab() {
+    QWidget* t = TabSheet1;
+    Label1 = label(t, "Label1", "Справочник сотрудников", 8, 4);
+    styleGridTitle(Label1);
+    RxDBGrid1 = new TRxDBGrid(store_.BookName(), employeeColumns(), t);
+    RxDBGrid1->setObjectName("RxDBGrid1");
+    RxDBGrid1->setAccessibleName(u("Справочник сотрудников"));
+    RxDBGrid1->setGeometry(8, 24, 550, 460);
+    RxDBGrid1->followDataSource(store_);
+
+    GroupBox1 = new QGroupBox(u("  Сотрудник  "), t);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(570, 8, 430, 515);
+    struct F { QLineEdit** edit; QLabel** lab; const char* name; const char* caption; int maxLen; };
+    const F fields[] = {
+        {&Edit1, &LabelEdit1, "Edit1", "Фамилия", 30}, {&Edit2, &LabelEdit2, "Edit2", "Имя", 30},
+        {&Edit3, &LabelEdit3, "Edit3", "Отчество", 30}, {&Edit4, &LabelEdit4, "Edit4", "Номер счёта", 30},
+        {&Edit8, &LabelEdit8, "Edit8", "Примечание", 50},
+    };
+    int y = 28;
+    for (const F& f : fields) {
+        auto* e = new QLineEdit(GroupBox1);
+        e->setObjectName(f.name);
+        e->setMaxLength(f.maxLen);
+        e->setGeometry(16, y + 18, 390, 22);
+        *f.lab = labelFor(e, u(f.caption), GroupBox1);
+        (*f.lab)->move(16, y);
+        (*f.lab)->adjustSize();
+        *f.edit = e;
+        y += 52;
+    }
+    const char* hints[4][2] = {
+        {"Label12", "Примечание можно использовать, как памятку (пр. у человека два счёта:"},
+        {"Label7", "книжка и карточка), можно создать двух человек с одинаковым именем,"},
+        {"Label13", "но разными счетами, и для себя подписать в примечании карточка или сбер."},
+        {"Label16", "книжка. Поле не обязательное для заполнения."},
+    };
+    QLabel** hintLabels[4] = {&Label12, &Label7, &Label13, &Label16};
+    for (int i = 0; i < 4; ++i) {
+        *hintLabels[i] = label(GroupBox1, hints[i][0], hints[i][1], 16, y + 4 + i * 17);
+        styleHint(*hintLabels[i]);
+    }
+    ProgressBar1 = new QProgressBar(GroupBox1);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(16, y + 80, 390, 16);
+    ProgressBar1->hide();
+
+    BitBtn1 = button(t, "BitBtn1", "Удалить сотрудника", 8, 515, 160);
+    BitBtn2 = button(t, "BitBtn2", "Изменить", 176, 515, 110);
+    BitBtn3 = button(t, "BitBtn3", "Импорт сотрудников", 755, 565, 170);
+    BitBtn6 = button(t, "BitBtn6", "Сохранить изменения", 580, 475, 180);
+    BitBtn7 = button(t, "BitBtn7", "Добавить сотрудника", 780, 475, 200);
+    BitBtn8 = button(t, "BitBtn8", "Отменить изменения", 780, 475, 200);
+    BitBtn6->hide();
+    BitBtn8->hide();
+    for (QPushButton* b : {BitBtn6, BitBtn7, BitBtn8}) b->raise();
+    Label14 = label(t, "Label14", "Сотрудников -", 8, 565);
+    Label15 = label(t, "Label15", "0", 110, 565);
+    Label15->setAccessibleName(u("Сотрудников"));
+
+    ListView1 = new QTreeWidget(t);
+    ListView1->setObjectName("ListView1");
+    ListView1->setHeaderLabels({u("Имя файла"), u("Дата и время")});
+    ListView1->setColumnWidth(0, 250);
+    ListView1->setColumnWidth(1, 200);
+    ListView1->setRootIsDecorated(false);
+    ListView1->hide();
+    Button2 = button(t, "Button2", "Button2", 0, 0, 75);
+    Button3 = button(t, "Button3", "Button3", 0, 0, 75);
+    n18 = button(t, "n18", "n18", 0, 0, 75);
+    for (QPushButton* b : {Button2, Button3, n18}) b->hide();
+
+    RxDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm1::buildPayrollTab() {
+    QWidget* t = TabSheet2;
+    RxDBGrid2 = new TRxDBGrid(store_.BookName(), employeeColumns(), t);
+    RxDBGrid2->setObjectName("RxDBGrid2");
+    RxDBGrid2->setAccessibleName(u("Выбор сотрудника"));
+    RxDBGrid2->setGeometry(8, 24, 475, 460);
+    RxDBGrid2->followDataSource(store_);
+    RxDBGrid3 = new TRxDBGrid(store_.Zarplata(), payrollColumns(), t);
+    RxDBGrid3->setObjectName("RxDBGrid3");
+    RxDBGrid3->setAccessibleName(u("Список сотрудников на заработную плату"));
+    RxDBGrid3->setGeometry(525, 24, 475, 460);
+    RxDBGrid3->setFooterVisible(true);
+    RxDBGrid3->followDataSource(store_);
+    Label17 = label(t, "Label17", "Выбор сотрудника", 8, 4);
+    Label4 = label(t, "Label4", "Список сотрудников на заработную плату", 525, 4);
+    styleGridTitle(Label17);
+    styleGridTitle(Label4);
+    Label24 = label(t, "Label24", "Поиск сотрудника", 8, 508);
+    Edit10 = new QLineEdit(t);
+    Edit10->setObjectName("Edit10");
+    Edit10->setGeometry(8, 530, 250, 22);
+    Label24->setBuddy(Edit10);
+    Edit10->setAccessibleName(u("Поиск сотрудника"));
+    BitBtn14 = button(t, "BitBtn14", "-->", 486, 150, 36);
+    BitBtn14->setToolTip(u("Добавить сотрудника в список"));
+    Button13 = button(t, "Button13", "Доба-  вить всех", 486, 200, 36, 60);
+    Button13->setText(u("Доба-\nвить\nвсех"));
+    Button13->setToolTip(u("Добавить всех сотрудников"));
+    Button13->setAccessibleName(u("Добавить всех сотрудников"));
+    Button8 = button(t, "Button8", "Удалить", 0, 0, 75);
+    Button8->hide();
+    Label21 = label(t, "Label21", "Номер списка:", 525, 512);
+    Label8 = label(t, "Label8", "", 685, 512);
+    Label8->setMinimumWidth(60);
+    Label8->setAccessibleName(u("Номер списка"));
+    Label22 = label(t, "Label22", "Cотрудников:", 810, 512);
+    Label23 = label(t, "Label23", "0", 950, 512);
+    Label23->setMinimumWidth(50);
+    Label23->setAccessibleName(u("Сотрудников в списке"));
+    Label18 = label(t, "Label18", "Итого:", 525, 537);
+    Label19 = label(t, "Label19", "0", 685, 537);
+    Label19->setMinimumWidth(200);
+    Label19->setAccessibleName(u("Итого"));
+    for (QLabel* l : {Label8, Label23, Label19}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    BitBtn4 = button(t, "BitBtn4", "Импорт", 8, 565, 90);
+    BitBtn15 = button(t, "BitBtn15", "Подписать", 210, 565, 105);
+    BitBtn9 = button(t, "BitBtn9", "Открыть файл З/П", 323, 565, 186);
+    BitBtn10 = button(t, "BitBtn10", "Печать", 517, 565, 84);
+    BitBtn11 = button(t, "BitBtn11", "Новый", 607, 565, 84);
+    BitBtn12 = button(t, "BitBtn12", "Сформировать список", 697, 565, 215);
+    BitBtn13 = button(t, "BitBtn13", "Выход", 923, 565, 80);
+    RxDBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    RxDBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TForm1::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    N13 = action(this, "N13", "Сжатие базы данных");
+    N14 = action(this, "N14", "Архив");
+    N8 = action(this, "N8", "Настройки");
+    N15 = action(this, "N15", "Справка");
+    N10 = action(this, "N10", "Проверить наличие обновления");
+    N12 = action(this, "N12", "О программе");
+    N7 = action(this, "N7", "Выход");
+    N10->setEnabled(false);
+    N10->setVisible(false);
+    bar->addAction(N13);
+    bar->addAction(N14);
+    bar->addAction(N8);
+    N9 = bar->addMenu(u("Помощь"));
+    N9->setObjectName("N9");
+    N9->addAction(N15);
+    N9->addAction(N10);
+    N9->addAction(N12);
+    bar->addAction(N7);
+    N15->setShortcut(QKeySequence(Qt::Key_F1));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N2 = action(PopupMenu1, "N2", "Изменить сумму");
+    N1 = action(PopupMenu1, "N1", "Удалить");
+    N11 = action(PopupMenu1, "N11", "-");
+    N11->setSeparator(true);
+    N5 = action(PopupMenu1, "N5", "Удалить всех");
+    PopupMenu1->addActions({N2, N1, N11, N5});
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    N3 = action(PopupMenu2, "N3", "Изменить");
+    N4 = action(PopupMenu2, "N4", "Удалить сотрудника");
+    PopupMenu2->addActions({N3, N4});
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    N6 = action(PopupMenu3, "N6", "Добавить в список на ЗП");
+    PopupMenu3->addAction(N6);
+    auto popupOn = [](TRxDBGrid* g, QMenu* m) {
+        QObject::connect(g, &QWidget::customContextMenuRequested, m,
+                         [g, m](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
+    };
+    popupOn(RxDBGrid3, PopupMenu1);
+    popupOn(RxDBGrid1, PopupMenu2);
+    popupOn(RxDBGrid2, PopupMenu3);
+
+    onTrigger(N7, this, prompter(), [this] { close(); });
+    onClick(BitBtn13, this, prompter(), [this] { close(); });
+}
+
+void TForm1::FormCreate() {
+    for (const QString& f : {folder().archive(), folder().backup(), folder().lists()}) ensureFolder(f);
+    if (codePageRepair) codePageRepair();
+    TSettingsStore ini(folder().settings());
+    if (Label8->text().isEmpty()) Label8->setText("1");
+    SortBoth();
+    UpdateEmployeeCount();
+    UpdatePayrollCount();
+    RenumberPayroll();
+    RecomputeTotal();
+    Label8->setText(ini.option("otkrit", "1"));
+}
+
+void TForm1::FormShowStep() {
+    regWriteText(*platform_.registry, Hive::CurrentUser, "MORVEKS\\folder\\path", folder().dir);
+    UpdateTitle();
+    Panel1->clear();
+    Panel1->setText(datePanelText(platform_.clock->today()));
+    archivePastYears(folder(), platform_.clock->today());
+}
+
+void TForm1::FormActivateStep() {
+    if (!isMaximized()) showMaximized();
+    ReadGridWidths(2);
+    ReadGridWidths(3);
+}
+
+QString TForm1::TitleText() const {
+    QString org = Form2 ? Form2->LabeledEdit1->text()
+                        : TSettingsStore(platform_.folder.settings()).option("organizaciya", "0");
+    return u(ZORVIK_TITLE_LABEL) + " - " + org;
+}
+
+void TForm1::UpdateTitle() { setWindowTitle(TitleText()); }
+
+void TForm1::SortBoth() {
+    BookName().SetSort(u("Фамилия ASC"));
+    Zarplata().SetSort(u("Фамилия ASC"));
+}
+
+void TForm1::UpdateEmployeeCount() { Label15->setText(QString::number(BookName().RecordCount())); }
+void TForm1::UpdatePayrollCount() { Label23->setText(QString::number(Zarplata().RecordCount())); }
+
+void TForm1::RenumberPayroll() {
+    TTableView& z = Zarplata();
+    const int n = z.RecordCount();
+    const int field = z.FieldIndex(u("№ п/п"));
+    z.BeginBatch();
+    try {
+        for (int i = 1; i <= n; ++i) {
+            z.MoveTo(i);
+            const QString text = QString::number(i);
+            if (z.Text(field) == text) continue;  // already right: nothing to post
+            z.Edit();
+            z.SetValue(field, text);
+            z.Post();
+        }
+    } catch (...) {
+        z.Cancel();
+        z.EndBatch();
+        throw;
+    }
+    z.EndBatch();
+    if (n > 0) z.MoveTo(1);
+}
+
+double TForm1::RecomputeTotal() {
+    TTableView& z = Zarplata();
+    const int field = z.FieldIndex(u("Сумма"));
+    Totaliser t;
+    for (int i = 0; i < z.RecordCount(); ++i) {
+        const QVariant& v = z.visibleRow(i).values[field];
+        t.add(v.isValid() && !v.isNull() ? v.toDouble() : 0.0);
+    }
+    Total = t.total();
+    Label19->setText(amountScreenText(Total));
+    RxDBGrid3->setFooterText(4, amountTwoDecimals(Total));
+    return Total;
+}
+
+void TForm1::ShowEmptyPayroll() {
+    Label23->setText("0");
+    Label19->setText(u("0,00 руб."));
+    Total = 0;
+    RxDBGrid3->setFooterText(4, amountTwoDecimals(0));
+}
+
+TRxDBGrid* TForm1::gridOf(int grid) const { return grid == 1 ? RxDBGrid1 : grid == 2 ? RxDBGrid2 : RxDBGrid3; }
+
+void TForm1::ReadGridWidths(int grid) {
+    const WidthDefaults& d = kWidths[grid - 1];
+    TSettingsStore ini(folder().settings());
+    TRxDBGrid* g = gridOf(grid);
+    for (int k = 0; k < d.keys; ++k) {
+        int w = ini.ReadInteger(d.section, "col" + QString::number(k), d.defaults[k]);
+        g->SetColumnWidth(k + 1, std::clamp(w, 5, 2000));
+    }
+}
+
+void TForm1::WriteGridWidths(int grid) {
+    const WidthDefaults& d = kWidths[grid - 1];
+    TSettingsStore ini(folder().settings());
+    TRxDBGrid* g = gridOf(grid);
+    for (int k = 0; k < d.keys; ++k) ini.WriteInteger(d.section, "col" + QString::number(k), g->ColumnWidth(k + 1));
+}
+
+void TForm1::ApplyLayout() {
+    const int W = PageControl1->width();
+    const int H = PageControl1->height();
+    const int Half = int(std::nearbyint(W / 2.0 - 30));
+    auto setTop = [](QWidget* w, int top) { w->move(w->x(), top); };
+    auto setLeft = [](QWidget* w, int left) { w->move(left, w->y()); };
+    RxDBGrid1->resize(W - 460, H - 180);
+    GroupBox1->resize(GroupBox1->width(), H - 125);
+    setLeft(GroupBox1, W - 440);
+    setTop(BitBtn1, H - 125);
+    setTop(BitBtn2, H - 125);
+    BitBtn3->move(W - 255, H - 75);
+    setTop(Label14, H - 75);
+    setTop(Label15, H - 75);
+    setLeft(BitBtn8, W - 230);
+    setLeft(BitBtn7, W - 230);
+    setLeft(BitBtn6, W - 430);
+    for (QPushButton* b : {BitBtn8, BitBtn7, BitBtn6}) setTop(b, GroupBox1->height() - 20);
+    RxDBGrid2->resize(Half, H - 180);
+    RxDBGrid3->resize(Half, H - 180);
+    setLeft(RxDBGrid3, RxDBGrid2->width() + 50);
+    setLeft(BitBtn14, RxDBGrid2->width() + 3);
+    setLeft(Button13, RxDBGrid2->width() + 3);
+    setLeft(Label17, RxDBGrid2->x());
+    setLeft(Label4, RxDBGrid3->x());
+    setLeft(RxClock1, W - 100);
+    setLeft(Panel1, W - 400);
+    setLeft(Label22, W - 200);
+    setLeft(Label23, W - 60);
+    setLeft(Label18, RxDBGrid2->width() + 50);
+    setLeft(Label21, RxDBGrid2->width() + 50);
+    setLeft(Label19, RxDBGrid2->width() + 210);
+    setLeft(Label8, RxDBGrid2->width() + 210);
+    const int lefts[] = {W - 87, W - 313, W - 403, W - 493, W - 687, W - 800};
+    QPushButton* bottom[] = {BitBtn13, BitBtn12, BitBtn11, BitBtn10, BitBtn9, BitBtn15};
+    for (int i = 0; i < 6; ++i) setLeft(bottom[i], lefts[i]);
+    for (QPushButton* b : {BitBtn9, BitBtn15, BitBtn4, BitBtn10, BitBtn11, BitBtn12, BitBtn13}) setTop(b, H - 75);
+    setTop(Edit10, H - 110);
+    setTop(Label24, H - 132);
+    for (QLabel* l : {Label21, Label22, Label23, Label8}) setTop(l, H - 128);
+    setTop(Label18, H - 103);
+    setTop(Label19, H - 103);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        runGuarded(prompter(), [this] { FormShowStep(); });
+    }
+}
+
+bool TForm1::event(QEvent* e) {
+    const bool r = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        runGuarded(prompter(), [this] { FormActivateStep(); });
+        emit activated();
+    }
+    return r;
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    ApplyLayout();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    runGuarded(prompter(), [this] {
+        for (int g = 1; g <= 3; ++g) WriteGridWidths(g);
+    });
+    QMainWindow::closeEvent(e);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,195 @@
+#include "widgets/TRxDBGrid.h"
+
+#include "platform/Money.h"
+#include "store/TDataStore.h"
+#include "widgets/Look.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace zorvik {
+
+GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), view_(view), columns_(std::move(columns)) {
+    connect(&view_, &TTableView::reset, this, [this] { beginResetModel(); endResetModel(); });
+    connect(&view_, &TTableView::rowChanged, this, [this](int row) {
+        if (enabled_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+void GridModel::setEnabledSource(bool on) {
+    beginResetModel();
+    enabled_ = on;
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !enabled_ || !view_.Active()) return 0;
+    return view_.RecordCount();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const GridColumn& c = columns_[index.column()];
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c.align);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    const QVariant& v = view_.visibleRow(index.row()).values[c.field];
+    if (!v.isValid() || v.isNull()) return QString();
+    if (c.money) return amountTwoDecimals(v.toDouble());
+    return v.toString();
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size()) return columns_[section].title;
+    if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();
+    return {};
+}
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(TRxDBGrid* grid) : QWidget(grid), grid_(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(Qt::yellow));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::red);
+        QHeaderView* h = grid_->horizontalHeader();
+        const int offset = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0;
+        for (int c = 0; c < grid_->footerTexts_.size(); ++c) {
+            if (grid_->isColumnHidden(c) || grid_->footerTexts_[c].isEmpty()) continue;
+            QRect r(offset + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 4, height());
+            p.drawText(r, Qt::AlignVCenter | Qt::AlignHCenter, grid_->footerTexts_[c]);
+        }
+    }
+
+private:
+    TRxDBGrid* grid_;
+};
+
+TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* parent)
+    : QTableView(parent), view_(view) {
+    model_ = new GridModel(view, columns, this);
+    setModel(model_);
+    footerTexts_.resize(columns.size());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(12);  // the row indicator
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, windowsColor(16776176));
+    setPalette(pal);
+    setStyleSheet("QHeaderView::section { background-color: yellow; border: 1px solid #a0a0a0; padding: 2px; }"
+                  "QTableCornerButton::section { background-color: yellow; }");
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnWidth(i, columns[i].width);
+        setColumnHidden(i, !columns[i].visible);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        // Column order is fixed: the column dragged to a new place goes back.
+        QSignalBlocker block(horizontalHeader());
+        horizontalHeader()->moveSection(to, from);
+        emit columnMoved(from, to);
+    });
+    connect(&view_, &TTableView::currentChanged, this, [this] { syncSelectionFromView(); });
+    connect(&view_, &TTableView::reset, this, [this] { syncSelectionFromView(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (syncing_ || !cur.isValid()) return;
+        if (view_.RecNo() != cur.row() + 1) view_.MoveTo(cur.row() + 1);
+    });
+    connect(this, &QTableView::clicked, this, [this] { emit cellClicked(); });
+}
+
+void TRxDBGrid::followDataSource(TDataStore& store) {
+    connect(&store, &TDataStore::dataSourcesChanged, this, [this](bool on) {
+        model_->setEnabledSource(on);
+        syncSelectionFromView();
+    });
+}
+
+int TRxDBGrid::visibleColumnCount() const {
+    int n = 0;
+    for (int i = 0; i < model_->columnCount(); ++i) n += isColumnHidden(i) ? 0 : 1;
+    return n;
+}
+
+void TRxDBGrid::syncSelectionFromView() {
+    if (syncing_) return;
+    syncing_ = true;
+    int row = view_.currentIndex();
+    if (row >= 0 && row < model_->rowCount()) {
+        int col = 1;
+        while (col < model_->columnCount() && isColumnHidden(col)) ++col;
+        QModelIndex idx = model_->index(row, std::min(col, model_->columnCount() - 1));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(idx);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    syncing_ = false;
+}
+
+void TRxDBGrid::setFooterVisible(bool on) {
+    if (on && !footer_) {
+        footer_ = new GridFooter(this);
+        footer_->show();
+    }
+    if (footer_) footer_->setVisible(on);
+    setViewportMargins(0, 0, 0, on ? fontMetrics().height() + 8 : 0);
+    layoutFooter();
+}
+
+void TRxDBGrid::setFooterText(int column, const QString& text) {
+    if (column < 0 || column >= footerTexts_.size()) return;
+    footerTexts_[column] = text;
+    if (footer_) footer_->update();
+}
+
+QString TRxDBGrid::footerText(int column) const {
+    return column >= 0 && column < footerTexts_.size() ? footerTexts_[column] : QString();
+}
+
+void TRxDBGrid::layoutFooter() {
+    if (!footer_) return;
+    const int h = fontMetrics().height() + 8;
+    QRect vp = viewport()->geometry();
+    footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), vp.bottom() + 1,
+                         vp.width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), h);
+    footer_->update();
+}
+
+void TRxDBGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    layoutFooter();
+}
+
+void TRxDBGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (footer_ && dx) footer_->update();
+}
+
+void TRxDBGrid::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete) {
+        emit deletePressed();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+}  // namespace zorvik
