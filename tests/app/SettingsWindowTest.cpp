@@ -1,0 +1,3 @@
+#include "support/ProgramFixture.h"
+
+#include <gtest/gtest.h>
