@@ -14,12 +14,17 @@ void styleGridTitle(QLabel* label) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(0, 128, 0));
     label->setPalette(p);
+    label->adjustSize();
 }
 
 void styleHint(QLabel* label) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(p);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    label->setFont(f);
+    label->adjustSize();
 }
 
 void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }

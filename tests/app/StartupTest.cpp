@@ -1,19 +1,212 @@
+#include "app/Calendar.h"
+#include "app/Handlers.h"
+#include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void setMtime(const QString& path, const QDateTime& t) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+QList<int> widths(TRxDBGrid* g, int n) {
+    QList<int> out;
+    for (int i = 1; i <= n; ++i) out << g->ColumnWidth(i);
+    return out;
+}
+
+}  // namespace
+
 TEST(Startup, FirstStartInAnEmptyFolder) {
     ProgramFixture fx;
     fx.start();
-    EXPECT_TRUE(fx.folder.exists("ZELVO"));
-    EXPECT_TRUE(fx.folder.exists("ARCHIV"));
-    EXPECT_TRUE(fx.folder.exists("BACKUP"));
-    EXPECT_TRUE(fx.folder.exists("baza.mdb"));
+    for (const char* f : {"ZELVO", "ARCHIV", "BACKUP", "baza.mdb"}) EXPECT_TRUE(fx.folder.exists(u(f))) << f;
     EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");
+    EXPECT_EQ(fx.find<QLabel>("Label15")->text(), "0");
     EXPECT_EQ(fx.find<QLabel>("Label23")->text(), "0");
-    EXPECT_EQ(fx.find<QLabel>("Label19")->text(), QString::fromUtf8("0,00 руб."));
+    EXPECT_EQ(fx.find<QLabel>("Label19")->text(), u("0,00 руб."));
+    EXPECT_EQ(widths(fx.f1().RxDBGrid2, 5), QList<int>({100, 100, 100, 100, 130}));
+    EXPECT_EQ(widths(fx.f1().RxDBGrid3, 6), QList<int>({100, 100, 100, 50, 130, 50}));
+    EXPECT_EQ(fx.f1().windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - 0"));
+    EXPECT_EQ(fx.f1().PageControl1->count(), 2);
+    EXPECT_EQ(fx.f1().PageControl1->tabText(0), u("Список сотрудников"));
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
+    EXPECT_TRUE(fx.f1().RxDBGrid3->isColumnHidden(0));
+    EXPECT_TRUE(fx.f1().RxDBGrid3->isColumnHidden(7));
+}
+
+TEST(Startup, RecordsTheProgramFolderInTheRegistry) {
+    ProgramFixture fx;
+    fx.start();
+    EXPECT_EQ(fx.sp.registry.value(Hive::CurrentUser, "MORVEKS\\folder", "path").toString(), fx.folder.dir());
+}
+
+TEST(Startup, ShowsTheListNumberAndTitleFromTheSettings) {
+    ProgramFixture fx;
+    fx.folder.write("zelvo.ini", u("[Options]\r\norganizaciya=ООО «Ромашка»\r\notkrit=17\r\n").toUtf8());
+    fx.start();
+    EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "17");
+    EXPECT_EQ(fx.f1().windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - ООО «Ромашка»"));
+}
+
+TEST(Startup, RenumbersBySurnameAndTotalsHalfToEven) {
+    ProgramFixture fx;
+    {
+        TDataStore s(fx.folder.path("baza.mdb"));
+        s.Open();
+        struct R { const char* surname; double amount; const char* number; };
+        for (R r : {R{"Сидоров", 0.125, "9"}, R{"Абрамов", 0.125, ""}, R{"Борисов", 0.135, "1"}}) {
+            TTableView& z = s.Zarplata();
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(r.surname));
+            z.SetValue(u("Сумма"), r.amount);
+            z.SetValue(u("№ п/п"), u(r.number));
+            z.Post();
+        }
+    }
+    fx.start();
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Борисов"), u("Сидоров")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(fx.find<QLabel>("Label23")->text(), "3");
+    EXPECT_EQ(fx.find<QLabel>("Label19")->text(), u("0,38 руб."));  // 0.12 + 0.12 + 0.14
+    EXPECT_EQ(fx.f1().RxDBGrid3->footerText(4), u("0,38"));
+    EXPECT_EQ(fx.f1().Zarplata().RecNo(), 1);
+    fx.stop();
+    TDataStore again(fx.folder.path("baza.mdb"));
+    again.Open();
+    again.Zarplata().SetSort(u("Фамилия ASC"));
+    again.Zarplata().MoveTo(3);
+    EXPECT_EQ(again.Zarplata().Text(u("№ п/п")), "3");  // the numbers reached the database
+}
+
+TEST(Startup, ArchivesListFilesOfPastYears) {
+    ProgramFixture fx;
+    fx.clock().set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    fx.folder.write("ZELVO/f1234001.dbf", "new december list");
+    fx.folder.write("ARCHIV/2023/f1234001.dbf", "old namesake");
+    fx.folder.write("ZELVO/f1234002.dbf", "this year");
+    fx.folder.write("ZELVO/f1234003.dbf", "next year");
+    fx.folder.write("ZELVO/notes.txt", "not a list");
+    setMtime(fx.folder.path("ZELVO/f1234001.dbf"), QDateTime(QDate(2023, 12, 28), QTime(12, 0)));
+    setMtime(fx.folder.path("ZELVO/f1234002.dbf"), QDateTime(QDate(2024, 1, 10), QTime(12, 0)));
+    setMtime(fx.folder.path("ZELVO/f1234003.dbf"), QDateTime(QDate(2025, 1, 10), QTime(12, 0)));
+    setMtime(fx.folder.path("ZELVO/notes.txt"), QDateTime(QDate(2020, 1, 10), QTime(12, 0)));
+    fx.start();
+    EXPECT_FALSE(fx.folder.exists("ZELVO/f1234001.dbf"));
+    EXPECT_EQ(fx.folder.read("ARCHIV/2023/f1234001.dbf"), "new december list");
+    EXPECT_TRUE(fx.folder.exists("ZELVO/f1234002.dbf"));
+    EXPECT_TRUE(fx.folder.exists("ZELVO/f1234003.dbf"));
+    EXPECT_TRUE(fx.folder.exists("ZELVO/notes.txt"));
+}
+
+TEST(Startup, DatePanelText) {
+    struct Case { QDate d; const char* text; };
+    const Case cases[] = {
+        {QDate(2024, 3, 5), "5 марта 2024, Вторник"},
+        {QDate(2026, 12, 27), "27 декабря 2026, Воскресенье"},
+        {QDate(2025, 1, 1), "1 января 2025, Среда"},
+        {QDate(2027, 10, 9), "9 октября 2027, Суббота"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(datePanelText(c.d), u(c.text));
+    ProgramFixture fx;
+    fx.clock().set(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    fx.start();
+    EXPECT_EQ(fx.find<QLabel>("Panel1")->text(), u("5 марта 2024, Вторник"));
+}
+
+TEST(Startup, ColumnWidthsSurviveARestart) {
+    ProgramFixture fx;
+    fx.start();
+    fx.f1().RxDBGrid1->SetColumnWidth(1, 71);
+    fx.f1().RxDBGrid2->SetColumnWidth(5, 72);
+    fx.f1().RxDBGrid3->SetColumnWidth(6, 73);
+    fx.restart();
+    EXPECT_EQ(fx.f1().RxDBGrid1->ColumnWidth(1), 71);
+    EXPECT_EQ(fx.f1().RxDBGrid2->ColumnWidth(5), 72);
+    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(6), 73);
+    TSettingsStore ini(fx.folder.path("zelvo.ini"));
+    EXPECT_EQ(ini.ReadInteger("RXDBGrid3", "col5", 0), 73);
+    EXPECT_EQ(ini.ReadInteger("rxdbgrid1", "COL0", 0), 71);
+}
+
+TEST(Startup, ADraggedColumnGoesBack) {
+    ProgramFixture fx;
+    fx.start();
+    for (TRxDBGrid* g : {fx.f1().RxDBGrid1, fx.f1().RxDBGrid2, fx.f1().RxDBGrid3}) {
+        QHeaderView* h = g->horizontalHeader();
+        h->moveSection(1, 4);
+        for (int i = 0; i < h->count(); ++i) EXPECT_EQ(h->logicalIndex(i), i) << g->objectName().toStdString();
+    }
+}
+
+TEST(Startup, LayoutFollowsTheWindowSize) {
+    ProgramFixture fx;
+    fx.start();
+    TForm1& f = fx.f1();
+    f.showNormal();
+    f.resize(1200, 800);
+    f.PageControl1->resize(1181, 700);  // an odd width: Half = 590.5 - 30 = 560.5 -> 560 (halves to even)
+    f.ApplyLayout();
+    const int W = 1181, H = 700, Half = 560;
+    EXPECT_EQ(f.RxDBGrid1->size(), QSize(W - 460, H - 180));
+    EXPECT_EQ(f.GroupBox1->x(), W - 440);
+    EXPECT_EQ(f.GroupBox1->height(), H - 125);
+    EXPECT_EQ(f.BitBtn7->y(), f.GroupBox1->height() - 20);
+    EXPECT_EQ(f.BitBtn6->x(), W - 430);
+    EXPECT_EQ(f.RxDBGrid2->width(), Half);
+    EXPECT_EQ(f.RxDBGrid3->x(), Half + 50);
+    EXPECT_EQ(f.BitBtn14->x(), Half + 3);
+    EXPECT_EQ(f.Label19->x(), Half + 210);
+    EXPECT_EQ(f.BitBtn12->pos(), QPoint(W - 313, H - 75));
+    EXPECT_EQ(f.BitBtn15->x(), W - 800);
+    EXPECT_EQ(f.Edit10->y(), H - 110);
+    EXPECT_EQ(f.Label23->pos(), QPoint(W - 60, H - 128));
+    EXPECT_EQ(f.RxClock1->x(), W - 100);
+    EXPECT_EQ(f.Panel1->x(), W - 400);
+}
+
+TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {
+    ProgramFixture fx;
+    fx.folder.write("baza.mdb", "Standard Jet DB - not ours");
+    EXPECT_THROW(fx.start(), DataStoreError);
+    EXPECT_EQ(fx.folder.read("baza.mdb"), "Standard Jet DB - not ours");
+}
+
+TEST(Startup, ACommandThatFailsShowsAnErrorBoxAndTheProgramGoesOn) {
+    ScriptedPrompter p;
+    bool after = false;
+    runGuarded(p, [] { throw DataStoreError(u("Ошибка записи в базу данных")); });
+    after = true;
+    ASSERT_EQ(p.records().size(), 1);
+    EXPECT_EQ(p.records()[0].text, u("Ошибка записи в базу данных"));
+    EXPECT_EQ(p.records()[0].caption, u("Зорвик"));
+    EXPECT_EQ(p.records()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(after);
+}
+
+TEST(Startup, ExitButtonsCloseTheMainWindow) {
+    for (const char* which : {"BitBtn13", "N7"}) {
+        ProgramFixture fx;
+        fx.start();
+        ASSERT_TRUE(fx.f1().isVisible());
+        if (QString(which) == "N7") fx.f1().N7->trigger();
+        else fx.find<QPushButton>("BitBtn13")->click();
+        EXPECT_FALSE(fx.f1().isVisible()) << which;
+    }
 }
