@@ -72,7 +72,7 @@ TForm2::TForm2(TForm1& main) : QDialog(&main), main_(main) {
     RxCalcEdit1->setGeometry(290, 428, 120, 24);
     QLabel* l1 = labelFor(RxCalcEdit1, u("Номер списка"), this);
     l1->move(290, 410);
-    for (TRxCalcEdit* c : {RxCalcEdit1, RxCalcEdit2}) c->setMaxLength(3);
+    RxCalcEdit2->setMaxLength(3);
 
     CheckBox1 = new QCheckBox(u("Счета физических лиц,  открытые в филиале-получателе."), this);
     CheckBox1->setObjectName("CheckBox1");

@@ -1,3 +1,164 @@
+#include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "widgets/TDateEdit.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TRxCalcEdit.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+void fillAll(TForm2& f) {
+    f.LabeledEdit1->setText(u("ООО «Ромашка»"));
+    f.LabeledEdit12->setText("1027700132195");
+    f.LabeledEdit5->setText(u("Сбербанк России"));
+    f.LabeledEdit7->setText("40702810000000000001");
+    f.LabeledEdit6->setText("810");
+    f.LabeledEdit3->setText("1234");
+    f.LabeledEdit4->setText(u("12/З"));
+    f.MaskEdit1->setShownText("01.02.2012");
+    f.LabeledEdit8->setText("ABCD");
+    f.LabeledEdit9->setText(u("Иванова И.И."));
+    f.LabeledEdit10->setText(u("Петрова П.П."));
+    f.RxCalcEdit1->setText("5");
+    f.RxCalcEdit2->setText("400");
+    f.CheckBox1->setChecked(true);
+}
+
+}  // namespace
+
+TEST(SettingsWindow, AFreshSettingsFileShowsDefaults) {
+    ProgramFixture fx;
+    fx.start();
+    TForm2& f = fx.f2();
+    for (TLabeledEdit* e : {f.LabeledEdit1, f.LabeledEdit12, f.LabeledEdit5, f.LabeledEdit7, f.LabeledEdit6,
+                            f.LabeledEdit3, f.LabeledEdit4, f.LabeledEdit8, f.LabeledEdit11, f.LabeledEdit9,
+                            f.LabeledEdit10})
+        EXPECT_EQ(e->text(), "0") << e->objectName().toStdString();
+    EXPECT_EQ(f.RxCalcEdit2->text(), "457");
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.windowTitle(), u("Настройка организации"));
+    EXPECT_EQ(f.LabeledEdit1->EditLabel()->text(), u("Название организации:"));
+}
+
+TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
+    struct Case { TLabeledEdit* TForm2::*field; const char* message; };
+    const Case cases[] = {
+        {&TForm2::LabeledEdit1, "Не заполнено поле \"Название организации\""},
+        {&TForm2::LabeledEdit12, "Не заполнено поле \"ОГРН\""},
+        {&TForm2::LabeledEdit5, "Не заполнено поле \"Название банка\""},
+        {&TForm2::LabeledEdit7, "Не заполнено поле \"Номер счёта в банке\""},
+        {&TForm2::LabeledEdit6, "Не заполнено поле \"Валюта\""},
+        {&TForm2::LabeledEdit3, "Не заполнено поле \"Номер ОСБ\""},
+        {&TForm2::LabeledEdit4, "Не заполнено поле \"№ Договора\""},
+    };
+    for (const Case& c : cases) {
+        ProgramFixture fx;
+        fx.start();
+        TForm2& f = fx.f2();
+        fillAll(f);
+        (f.*(c.field))->clear();
+        EXPECT_FALSE(f.Save());
+        ASSERT_EQ(fx.prompter().records().size(), 1);
+        EXPECT_EQ(fx.prompter().records()[0].text, u(c.message));
+        EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
+        EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Warning);
+        EXPECT_FALSE(fx.folder.exists("zelvo.ini"));  // nothing written
+    }
+    ProgramFixture fx;
+    fx.start();
+    fillAll(fx.f2());
+    fx.f2().MaskEdit1->clear();
+    EXPECT_TRUE(fx.f2().MaskEdit1->isEmptyMask());
+    EXPECT_FALSE(fx.f2().Save());
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Не заполнено поле Дата договора")}));
+}
+
+TEST(SettingsWindow, AnEmptyNameShowsOnlyTheFirstMessageWhateverElseIsEmpty) {
+    ProgramFixture fx;
+    fx.start();
+    TForm2& f = fx.f2();
+    for (TLabeledEdit* e : {f.LabeledEdit1, f.LabeledEdit12, f.LabeledEdit5, f.LabeledEdit3}) e->clear();
+    f.BitBtn1->click();
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Не заполнено поле \"Название организации\"")}));
+}
+
+TEST(SettingsWindow, SaveWritesEveryKeyAndUpdatesTheMainWindow) {
+    ProgramFixture fx;
+    fx.start();
+    TForm2& f = fx.f2();
+    fillAll(f);
+    ASSERT_TRUE(f.Save());
+    TSettingsStore ini(fx.folder.path("zelvo.ini"));
+    struct K { const char* key; QString value; };
+    const K keys[] = {
+        {"organizaciya", u("ООО «Ромашка»")}, {"ogrn", "1027700132195"}, {"bank", u("Сбербанк России")},
+        {"Nbanka", "40702810000000000001"}, {"val", "810"}, {"OSB", "1234"}, {"dogovor", u("12/З")},
+        {"dogovorot", "01.02.2012"}, {"id1", "ABCD"}, {"glbuh", u("Иванова И.И.")},
+        {"zarbuh", u("Петрова П.П.")}, {"NDBF", "5"}, {"dataecp", "400"}, {"filial", "t"}, {"otkrit", "5"},
+        {"sbersign", "0"},
+    };
+    for (const K& k : keys) EXPECT_EQ(ini.option(k.key, "missing"), k.value) << k.key;
+    EXPECT_EQ(fx.f1().Label8->text(), "5");
+    EXPECT_EQ(fx.f1().windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - ООО «Ромашка»"));
+}
+
+TEST(SettingsWindow, CancelKeepsTheStoredValuesForTheNextOpening) {
+    ProgramFixture fx;
+    fx.folder.write("zelvo.ini", u("[Options]\r\nbank=Сбербанк\r\nfilial=t\r\n").toUtf8());
+    fx.start();
+    fx.modal().then([](QDialog& d) {
+        auto& f = static_cast<TForm2&>(d);
+        EXPECT_EQ(f.LabeledEdit5->text(), u("Сбербанк"));
+        EXPECT_TRUE(f.CheckBox1->isChecked());
+        f.LabeledEdit5->setText(u("Другой банк"));
+        f.BitBtn2->click();
+    });
+    fx.f1().N8->trigger();
+    EXPECT_EQ(fx.f2().LabeledEdit5->text(), u("Другой банк"));  // typed values stay until the next show
+    fx.modal().then([](QDialog& d) { EXPECT_EQ(static_cast<TForm2&>(d).LabeledEdit5->text(), u("Сбербанк")); });
+    fx.f1().N8->trigger();
+    EXPECT_EQ(fx.modal().shown(), 2);
+    EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("bank", ""), u("Сбербанк"));
+}
+
+TEST(SettingsWindow, DigitFieldsDropOtherCharacters) {
+    ProgramFixture fx;
+    fx.start();
+    fx.f2().show();
+    for (TLabeledEdit* e : {fx.f2().LabeledEdit3, fx.f2().LabeledEdit7, fx.f2().LabeledEdit6}) {
+        e->clear();
+        QTest::keyClicks(e, "12a3");
+        EXPECT_EQ(e->text(), "123") << e->objectName().toStdString();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        EXPECT_EQ(e->text(), "12");
+    }
+    fx.f2().LabeledEdit3->clear();
+    for (QString ch : {u("1"), u("ы"), u("2")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        QApplication::sendEvent(fx.f2().LabeledEdit3, &press);
+    }
+    EXPECT_EQ(fx.f2().LabeledEdit3->text(), "12");
+    fx.f2().hide();
+}
+
+TEST(SettingsWindow, ListNumberGuard) {
+    ProgramFixture fx;
+    fx.start();
+    struct Case { const char* typed; const char* shown; };
+    const Case cases[] = {{"0", "1"}, {"1000", "1"}, {"999", "999"}, {"", ""}, {"12", "12"}};
+    for (const Case& c : cases) {
+        fx.f2().RxCalcEdit1->setText(c.typed);
+        EXPECT_EQ(fx.f2().RxCalcEdit1->text(), c.shown) << c.typed;
+    }
+}
