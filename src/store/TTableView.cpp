@@ -34,8 +34,17 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v, bool numeric) {
     }
 }
 
+sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* s = nullptr;
+    QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
+        throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    return s;
+}
+
 void stepDone(sqlite3* db, sqlite3_stmt* s) {
     int rc = sqlite3_step(s);
+    sqlite3_reset(s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw DataStoreError(QString::fromUtf8("Ошибка записи в базу данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -45,6 +54,25 @@ void stepDone(sqlite3* db, sqlite3_stmt* s) {
 TTableView::TTableView(TableSchema schema, QObject* parent) : QObject(parent), schema_(std::move(schema)) {
     surnameField_ = FieldIndex(QString::fromUtf8("Фамилия"));
     accountField_ = FieldIndex(QString::fromUtf8("Номер счёта"));
+}
+
+TTableView::~TTableView() { finalizeStatements(); }
+
+void TTableView::finalizeStatements() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(update_);
+    insert_ = update_ = nullptr;
+}
+
+// During a batch the grids are told once, when it ends.
+void TTableView::notifyRow(int index) {
+    if (batchDepth_ > 0) batchDirty_ = true;
+    else emit rowChanged(index);
+}
+
+void TTableView::notifyCurrent() {
+    if (batchDepth_ > 0) batchDirty_ = true;
+    else emit currentChanged(currentIndex());
 }
 
 int TTableView::FieldIndex(const QString& name) const {
@@ -71,6 +99,7 @@ void TTableView::Activate(sqlite3* db) {
 }
 
 void TTableView::Deactivate() {
+    finalizeStatements();
     db_ = nullptr;
     rows_.clear();
     visible_.clear();
@@ -163,7 +192,7 @@ void TTableView::setCurrent(int index) {
     eof_ = false;
     if (clamped != cur_) {
         cur_ = clamped;
-        emit currentChanged(cur_);
+        notifyCurrent();
     }
 }
 
@@ -264,7 +293,13 @@ void TTableView::BeginBatch() {
 
 void TTableView::EndBatch() {
     if (batchDepth_ == 0) return;
-    if (--batchDepth_ == 0 && db_) exec("COMMIT");
+    if (--batchDepth_ > 0) return;
+    if (db_) exec("COMMIT");
+    if (batchDirty_) {
+        batchDirty_ = false;
+        emit reset();
+        emit currentChanged(currentIndex());
+    }
 }
 
 void TTableView::Post() {
@@ -272,11 +307,15 @@ void TTableView::Post() {
     requireActive();
     const int n = int(schema_.fields.size());
     if (state_ == State::Insert) {
-        QStringList cols, marks;
-        for (int i = 1; i < n; ++i) { cols << quoted(schema_.fields[i]); marks << "?"; }
-        Stmt st(db_, "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" + marks.join(",") + ")");
-        for (int i = 1; i < n; ++i) bindValue(st.s, i, pending_.values[i], schema_.numeric[i]);
-        stepDone(db_, st.s);
+        if (!insert_) {
+            QStringList cols, marks;
+            for (int i = 1; i < n; ++i) { cols << quoted(schema_.fields[i]); marks << "?"; }
+            insert_ = prepare(db_, "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" +
+                                       marks.join(",") + ")");
+        }
+        sqlite3_reset(insert_);
+        for (int i = 1; i < n; ++i) bindValue(insert_, i, pending_.values[i], schema_.numeric[i]);
+        stepDone(db_, insert_);
         pending_.values[0] = qint64(sqlite3_last_insert_rowid(db_));
         pending_.sortKey = sortKeyOf(pending_);
         rows_.push_back(pending_);
@@ -284,23 +323,32 @@ void TTableView::Post() {
         state_ = State::Browse;
         cur_ = int(visible_.size()) - 1;
         eof_ = false;
-        emit reset();
-        emit currentChanged(cur_);
+        if (batchDepth_ > 0) {
+            batchDirty_ = true;
+        } else {
+            emit reset();
+            emit currentChanged(cur_);
+        }
         return;
     }
     int rowIndex = visible_[cur_];
     Row& row = rows_[rowIndex];
     state_ = State::Browse;
     if (row.values == pending_.values) return;  // nothing changed: nothing to write
-    QStringList sets;
-    for (int i = 1; i < n; ++i) sets << quoted(schema_.fields[i]) + "=?";
-    Stmt st(db_, "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " + quoted(schema_.fields[0]) + "=?");
-    for (int i = 1; i < n; ++i) bindValue(st.s, i, pending_.values[i], schema_.numeric[i]);
-    sqlite3_bind_int64(st.s, n, pending_.values[0].toLongLong());
-    stepDone(db_, st.s);
-    pending_.sortKey = sortKeyOf(pending_);
+    if (!update_) {
+        QStringList sets;
+        for (int i = 1; i < n; ++i) sets << quoted(schema_.fields[i]) + "=?";
+        update_ = prepare(db_, "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " +
+                                   quoted(schema_.fields[0]) + "=?");
+    }
+    sqlite3_reset(update_);
+    for (int i = 1; i < n; ++i) bindValue(update_, i, pending_.values[i], schema_.numeric[i]);
+    sqlite3_bind_int64(update_, n, pending_.values[0].toLongLong());
+    stepDone(db_, update_);
+    if (row.values[surnameField_ < 0 ? 0 : surnameField_] != pending_.values[surnameField_ < 0 ? 0 : surnameField_])
+        pending_.sortKey = sortKeyOf(pending_);
     row = pending_;
-    emit rowChanged(cur_);
+    notifyRow(cur_);
 }
 
 void TTableView::Cancel() { state_ = State::Browse; }

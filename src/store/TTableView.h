@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zorvik {
 
@@ -37,6 +38,7 @@ public:
     };
 
     TTableView(TableSchema schema, QObject* parent = nullptr);
+    ~TTableView() override;
 
     const TableSchema& schema() const { return schema_; }
     QString TableName() const { return schema_.table; }
@@ -121,6 +123,12 @@ private:
     QString filterText_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
+    bool batchDirty_ = false;  // signals held back during a batch
+    struct sqlite3_stmt* insert_ = nullptr;
+    struct sqlite3_stmt* update_ = nullptr;
+    void finalizeStatements();
+    void notifyRow(int index);
+    void notifyCurrent();
 };
 
 }  // namespace zorvik

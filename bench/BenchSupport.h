@@ -1,0 +1,37 @@
+#pragma once
+// Shared pieces of the benchmarks: populated program folders and a main with a QApplication.
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace zorvik::bench {
+
+// Fills baza.mdb in folder with employees and payroll rows (one transaction, random Russian
+// names); payroll running numbers are scrambled so renumbering has to write every row.
+void populate(const QString& databasePath, int employees, int payroll);
+
+// A Russian surname-like text for row i.
+QString surname(int i);
+
+// Records the figure, its baseline measured in the same run, and their ratio.
+void report(benchmark::State& state, double figureMs, double baselineMs);
+
+inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The summary line every benchmark prints at the end.
+void summary(const char* scenario, double figureMs, double baselineMs, const char* target);
+
+}  // namespace zorvik::bench
+
+#define ZORVIK_BENCH_MAIN()                                               \
+    int main(int argc, char** argv) {                                     \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                          \
+        QApplication app(argc, argv);                                     \
+        ::benchmark::Initialize(&argc, argv);                             \
+        ::benchmark::RunSpecifiedBenchmarks();                            \
+        ::benchmark::Shutdown();                                          \
+        return 0;                                                         \
+    }
