@@ -9,9 +9,9 @@ int QtModalRunner::exec(QDialog& dialog) { return dialog.exec(); }
 
 int ScriptedModalRunner::exec(QDialog& dialog) {
     ++shown_;
-    titles_ << dialog.windowTitle();
     dialog.setResult(QDialog::Rejected);
     dialog.show();
+    titles_ << dialog.windowTitle();  // as shown: show handlers may set it
     if (scripts_.empty()) {
         ++unscripted_;
     } else {

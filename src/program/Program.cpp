@@ -8,6 +8,7 @@
 // employees
 // payroll
 // signing
+#include "signing/TForm4.h"
 // import
 // maintenance
 // listfiles
@@ -46,6 +47,8 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // payroll: TForm3
 
     // signing: TForm4
+    form4_ = new TForm4(f1);
+    form2_->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
 
     // import: TForm5
 

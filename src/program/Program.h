@@ -8,6 +8,7 @@ namespace zorvik {
 
 class TForm1;
 class TForm2;
+class TForm4;
 
 class Program {
 public:
@@ -18,12 +19,14 @@ public:
 
     TForm1& form1() { return *form1_; }
     TForm2& form2() { return *form2_; }
+    TForm4& form4() { return *form4_; }
     Platform& platform() { return platform_; }
 
 private:
     Platform& platform_;
     std::unique_ptr<TForm1> form1_;
     TForm2* form2_ = nullptr;  // owned by the main window
+    TForm4* form4_ = nullptr;
 
     // Subsystems, each with its windows and the commands of its controls.
     struct Parts;

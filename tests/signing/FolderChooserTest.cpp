@@ -1,0 +1,125 @@
+#include "settings/TSettingsStore.h"
+#include "signing/TForm4.h"
+#include "support/ProgramFixture.h"
+#include "widgets/TLabeledEdit.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct Chooser : ProgramFixture {
+    TForm4& f4() { return program().form4(); }
+    // Shows the chooser for a purpose, picks folder and presses "ОК"; returns whether it closed.
+    bool choose(int purpose, const QString& folderPath, const QString& file = {}) {
+        f2().FolderPurpose = purpose;
+        f4().FileToSave = file;
+        bool closed = false;
+        modal().then([&](QDialog& d) {
+            f4().SetCurrentPath(folderPath);
+            f4().Button1->click();
+            closed = !d.isVisible();
+        });
+        platform().modal->exec(f4());
+        return closed;
+    }
+    Platform& platform() { return sp.platform(); }
+};
+
+}  // namespace
+
+TEST(FolderChooser, CaptionsByPurpose) {
+    Chooser fx;
+    fx.start();
+    const char* captions[] = {"Укажите путь для сохранения списков", "Укажите путь к файлу sbersign.exe",
+                              "Укажите путь для сохранения списка"};
+    for (int purpose = 0; purpose < 3; ++purpose) {
+        fx.f2().FolderPurpose = purpose;
+        fx.modal().then([](QDialog&) {});
+        fx.platform().modal->exec(fx.f4());
+        EXPECT_EQ(fx.modal().titles().last(), u(captions[purpose]));
+    }
+}
+
+TEST(FolderChooser, SigningProgramFolderWithoutTheProgramWarnsAndStaysOpen) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("sign/readme.txt", "x");
+    EXPECT_FALSE(fx.choose(1, fx.folder.path("sign")));
+    EXPECT_EQ(fx.f2().LabeledEdit11->text(), fx.folder.path("sign/"));
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("В этой папке файл sbersign.exe не найден!")}));
+    fx.folder.write("sign/sbersign.exe", "program");
+    EXPECT_TRUE(fx.choose(1, fx.folder.path("sign")));
+    EXPECT_EQ(fx.prompter().records().size(), 1);
+}
+
+TEST(FolderChooser, TheSettingsButtonOpensItForTheSigningProgram) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("sign/sbersign.exe", "program");
+    fx.modal().then([&](QDialog&) {
+        EXPECT_EQ(fx.f2().FolderPurpose, 1);
+        fx.f4().SetCurrentPath(fx.folder.path("sign"));
+        fx.f4().Button1->click();
+    });
+    fx.f2().Button1->click();
+    EXPECT_EQ(fx.f2().LabeledEdit11->text(), fx.folder.path("sign/"));
+}
+
+TEST(FolderChooser, SaveForTheBankCopiesTheListByteForByte) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("ZELVO/f1234001.dbf", QByteArray("signed list \x1a\xff", 14));
+    fx.folder.write("bank/keep.txt", "x");
+    EXPECT_TRUE(fx.choose(2, fx.folder.path("bank"), "f1234001.dbf"));
+    EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), fx.folder.read("ZELVO/f1234001.dbf"));
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(fx.prompter().records()[0].text, u("Файл успешно скопирован!"));
+    EXPECT_EQ(fx.prompter().records()[0].caption, u("Успех"));
+    EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("pathsave", ""), fx.folder.path("bank/"));
+}
+
+TEST(FolderChooser, NoDisketteWritesNothing) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("ZELVO/f1234001.dbf", "list");
+    fx.folder.write("floppy/.keep", "");
+    fx.sp.volumes.missing << fx.folder.path("floppy/");
+    EXPECT_FALSE(fx.choose(2, fx.folder.path("floppy"), "f1234001.dbf"));
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("В дисководе нет дискеты")}));
+    EXPECT_EQ(fx.prompter().records()[0].caption, u("Ошибка"));
+    EXPECT_FALSE(fx.folder.exists("floppy/f1234001.dbf"));
+    EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
+}
+
+TEST(FolderChooser, ANamesakeAnsweredCancelKeepsTheOldFileAndTheSetting) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("ZELVO/f1234001.dbf", "new list");
+    fx.folder.write("bank/f1234001.dbf", "old list");
+    fx.prompter().answer(Cancel);
+    fx.choose(2, fx.folder.path("bank"), "f1234001.dbf");
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Файл списка с таким именем уже существует. Заменить?")}));
+    EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), "old list");
+    EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
+    fx.prompter().answer(Ok);
+    EXPECT_TRUE(fx.choose(2, fx.folder.path("bank"), "f1234001.dbf"));
+    EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), "new list");
+}
+
+TEST(FolderChooser, AFailedCopyIsReportedAsAFailure) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("bank/f1234009.dbf", "old list");
+    fx.prompter().answer(Ok);
+    EXPECT_FALSE(fx.choose(2, fx.folder.path("bank"), "f1234009.dbf"));  // no such list in ZELVO/
+    ASSERT_EQ(fx.prompter().records().size(), 2);
+    EXPECT_TRUE(fx.prompter().records()[1].text.startsWith(u("Не удалось скопировать файл f1234009.dbf")));
+    EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Error);
+    EXPECT_EQ(fx.folder.read("bank/f1234009.dbf"), "old list");
+}
