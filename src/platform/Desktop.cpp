@@ -26,12 +26,22 @@ bool RealVolumes::readable(const QString& root) const {
     return info.isValid() && info.isReady() && QFileInfo(root).isReadable();
 }
 
-QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
-    // The filter comes in the "Описание|*.ext" form; Qt wants "Описание (*.ext)".
+namespace {
+// The filter comes in the "Описание|*.ext" form; Qt wants "Описание (*.ext)".
+QString qtFilter(const QString& filter) {
     QStringList parts = filter.split('|');
     QStringList qtFilters;
     for (int i = 0; i + 1 < parts.size(); i += 2) qtFilters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
-    return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), qtFilters.join(";;"));
+    return qtFilters.join(";;");
+}
+}  // namespace
+
+QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), qtFilter(filter));
+}
+
+QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, title, QDir::homePath() + "/" + suggested, qtFilter(filter));
 }
 
 QString ScriptedFileDialogs::openFile(QWidget*, const QString& title, const QString& filter) {

@@ -70,16 +70,21 @@ public:
     virtual ~FileDialogs() = default;
     // Empty when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
 public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) override;
 };
 
 class ScriptedFileDialogs final : public FileDialogs {
 public:
     QString openFile(QWidget*, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&) override {
+        return openFile(nullptr, title, filter);
+    }
     void next(const QString& path) { answers_.push_back(path); }
     QStringList titles, filters;
 
