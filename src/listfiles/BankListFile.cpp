@@ -1,0 +1,276 @@
+#include "listfiles/BankListFile.h"
+
+#include "listfiles/dbf/CachedFile.h"
+#include "platform/Money.h"
+#include "settings/TSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace zorvik {
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* const kFieldNames[7] = {"A", "B", "C", "D", "E", "F", "G"};
+
+std::filesystem::path nativePath(const QString& path) {
+#if defined(Q_OS_WIN)
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// The temporary file is complete on the disk before it takes the list's name.
+bool syncToDisk(const QString& path) {
+#if defined(Q_OS_UNIX)
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return ::fsync(f.handle()) == 0;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
+QString tooLong(const QString& what) {
+    return u("Значение поля \"%1\" длиннее %2 символов (в файле списка для него отведено %2 байт). "
+             "Список не сформирован.")
+        .arg(what)
+        .arg(kBankListCellWidth);
+}
+
+bool fits(const QString& value) { return ConvertCodePage(value).size() <= kBankListCellWidth; }
+
+QString employeeName(const BankListRow& r) {
+    QStringList parts;
+    for (const QString& p : {r.surname, r.name, r.patronymic})
+        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    return parts.join(' ');
+}
+
+// One cell: the text in the DOS code page.
+void put(TDBF& t, int field, const QString& text) { t.SetFieldData(field, ConvertCodePage(text)); }
+
+QString failedToSave(const QString& path) {
+    return u("Не удалось сохранить файл списка ") + QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+// ---- name ----
+
+int bankListNumber(int listNumber) { return listNumber < 1 || listNumber >= 1000 ? 1 : listNumber; }
+
+QString bankListFileName(const QString& filial, const QString& branch, int listNumber) {
+    return filial + branch + QStringLiteral("%1").arg(bankListNumber(listNumber), 3, 10, QChar('0')) +
+           QStringLiteral(".dbf");
+}
+
+QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings, const QString& branch,
+                     int listNumber) {
+    return folder.lists() + bankListFileName(settings.option("filial", "f"), branch, listNumber);
+}
+
+// ---- writing ----
+
+QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
+    const std::pair<const QString*, const char*> settings[] = {
+        {&h.bankName, "Название банка"},
+        {&h.paymentOrderNumber, "Номер платёжного поручения"},
+        {&h.paymentOrderDate, "Дата платёжного поручения"},
+        {&h.kindCode, "Вид зачисления"},
+        {&h.currency, "Валюта"},
+        {&h.organization, "Название организации"},
+        {&h.ogrn, "ОГРН"},
+        {&h.account, "Номер счёта в банке"},
+        {&h.contractNumber, "№ Договора"},
+        {&h.contractDate, "Дата договора"},
+    };
+    for (const auto& [value, label] : settings)
+        if (!fits(*value)) return tooLong(u(label));
+
+    Totaliser total;
+    for (const BankListRow& r : rows) {
+        const std::pair<QString, const char*> cells[] = {
+            {r.number, "№ п/п"},     {r.account, "Номер счёта"},  {r.surname, "Фамилия"},
+            {r.name, "Имя"},         {r.patronymic, "Отчество"}, {amountFileText(r.amount), "Сумма"},
+        };
+        for (const auto& [value, label] : cells)
+            if (!fits(value))
+                return u("Значение поля \"%1\" у сотрудника %2 (№ п/п %3) длиннее %4 символов (в файле "
+                         "списка для него отведено %4 байт). Список не сформирован.")
+                    .arg(u(label), employeeName(r), r.number.trimmed())
+                    .arg(kBankListCellWidth);
+        total.add(r.amount);
+    }
+    if (!fits(amountFileText(total.total()))) return tooLong(u("Сумма по списку"));
+    return {};
+}
+
+namespace {
+
+// Rows and columns in the order forming has always written them: the head, then the employee
+// rows with their numbers, then column by column from the first employee row, then the total.
+void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>& rows) {
+    t.Append();
+    put(t, 1, h.bankName);
+    t.Append();
+    put(t, 1, u("К платежному поручению №"));
+    put(t, 2, h.paymentOrderNumber);
+    put(t, 3, u("от"));
+    put(t, 4, h.paymentOrderDate);
+    t.Append();
+    put(t, 1, u("Зачисление"));
+    put(t, 2, h.kindCode);
+    put(t, 3, h.currency);
+    t.Append();
+    put(t, 1, u("Наименование,ОГРН,№ банк.счета"));
+    put(t, 2, h.organization);
+    put(t, 3, h.ogrn);
+    put(t, 4, h.account);
+    t.Append();
+    put(t, 1, u("По договору:"));
+    put(t, 2, h.contractNumber);
+    put(t, 3, u("от"));
+    put(t, 4, h.contractDate);
+    t.Append();
+    const char* headings[7] = {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"};
+    for (int f = 1; f <= 7; ++f) put(t, f, u(headings[f - 1]));
+
+    for (const BankListRow& r : rows) {
+        t.Append();
+        put(t, 1, r.number);
+    }
+    if (!rows.empty()) {
+        for (int field = 2; field <= 6; ++field) {
+            t.First();
+            for (int i = 0; i < kBankListHeadRows; ++i) t.Next();
+            for (const BankListRow& r : rows) {
+                switch (field) {
+                case 2: put(t, 2, r.account); break;
+                case 3: put(t, 3, r.surname); break;
+                case 4: put(t, 4, r.name); break;
+                case 5: put(t, 5, r.patronymic); break;
+                default: put(t, 6, amountFileText(r.amount)); break;
+                }
+                t.Next();
+            }
+        }
+    }
+    Totaliser total;
+    for (const BankListRow& r : rows) total.add(r.amount);
+    t.Append();
+    put(t, 2, u("ИТОГО:"));
+    put(t, 6, amountFileText(total.total()));
+    t.Post();
+    t.Close();
+}
+
+// The language byte says DOS text; set on the closed table, as the bytes of the file.
+void markDosText(const QString& path) {
+    QFile f(path);
+    char b = 0;
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(29) || f.read(&b, 1) != 1)
+        throw EDBFError(failedToSave(path));
+    if (b == 0) {
+        b = 0x65;
+        if (!f.seek(29) || f.write(&b, 1) != 1 || !f.flush()) throw EDBFError(failedToSave(path));
+    }
+}
+
+}  // namespace
+
+void writeBankList(const QString& path, const BankListHeader& header, const std::vector<BankListRow>& rows,
+                   const Clock* clock) {
+    QString problem = checkBankList(header, rows);
+    if (!problem.isEmpty()) throw EDBFError(problem);
+
+    const QFileInfo target(path);
+    const QString busy = u("Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже используется "
+                           "другой программой")
+                             .arg(target.fileName());
+    if (CachedFile::inUse(path)) throw EDBFError(busy);
+
+    // A hidden name, so a list window that looks for "*.dbf" never shows an unfinished list.
+    QString temp;
+    {
+        QTemporaryFile reserve(target.absolutePath() + "/.~" + target.completeBaseName() + "-XXXXXX.dbf");
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) throw EDBFError(failedToSave(path));
+        temp = reserve.fileName();
+    }
+    auto table = std::make_unique<TDBF>(clock);
+    try {
+        for (const char* name : kFieldNames) table->AddFieldDefs(u(name), dbfCharacter, kBankListCellWidth, 0);
+        table->SetTableName(temp);
+        table->CreateTable();
+        table->Close();
+        markDosText(temp);
+        table->Open();
+        writeRows(*table, header, rows);
+        table.reset();
+        if (!syncToDisk(temp)) throw EDBFError(failedToSave(path));
+        if (CachedFile::inUse(path)) throw EDBFError(busy);
+        std::error_code ec;
+        std::filesystem::rename(nativePath(temp), nativePath(path), ec);
+        if (ec) throw EDBFError(failedToSave(path));
+    } catch (...) {
+        table.reset();
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+// ---- reading ----
+
+BankListInfo readBankList(const QString& path, bool withEmployees) {
+    TDBF t;
+    t.SetExclusive(true);
+    t.SetTableName(path);
+    t.Open();
+    BankListInfo info;
+    const qint32 n = t.RecordCount();
+    info.recordCount = n;
+    info.employeeCount = std::max(0, n - 7);
+    // Only a file of more than 7 records holds a list; of a shorter one nothing is read.
+    if (n > 7) {
+        t.First();
+        t.Next();
+        info.paymentOrderNumber = t.GetFieldData(2);
+        info.paymentOrderDate = t.GetFieldData(4);
+        t.Next();
+        info.kindCode = t.GetFieldData(2);
+        if (withEmployees) {
+            info.employees.reserve(n - 7);
+            while (t.RecNo() < 6) t.Next();
+            for (qint32 row = 7; row < n; ++row) {
+                t.Next();
+                std::array<QString, 7> cells;
+                for (int f = 0; f < 7; ++f) cells[f] = t.GetFieldData(f + 1);
+                info.employees.push_back(std::move(cells));
+            }
+        } else {
+            t.Last();
+            t.Prior();
+        }
+        info.lastEmployeeNumber = t.GetFieldData(1);
+        t.Last();
+        info.total = t.GetFieldData(6);
+    }
+    t.Close();
+    return info;
+}
+
+}  // namespace zorvik

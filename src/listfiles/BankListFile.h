@@ -1,0 +1,86 @@
+#pragma once
+// The bank list file: the one place that knows its name, its rows and its columns.
+//
+// Seven character fields "A" to "G" of 30 bytes, language byte 0x65, text in the DOS code page.
+// Rows: 1 bank, 2 payment order, 3 kind of credit and currency, 4 organization, 5 contract,
+// 6 column headings, 7 .. 6+N one per employee, 7+N the total.
+#include "listfiles/dbf/TDBF.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace zorvik {
+
+class TSettingsStore;
+
+constexpr int kBankListCellWidth = 30;
+constexpr int kBankListHeadRows = 6;
+
+// The list number a file name is built with: 0, negatives and 1000 and above become 1.
+int bankListNumber(int listNumber);
+// filial letter + branch number as typed + three-digit list number + ".dbf": "f1234001.dbf".
+QString bankListFileName(const QString& filial, const QString& branch, int listNumber);
+// The lists folder + the file name, the filial letter from the settings key "filial" (default "f").
+QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings,
+                     const QString& branch, int listNumber);
+
+// The header rows' values: the organization settings and the payment order details.
+struct BankListHeader {
+    QString bankName;            // "Название банка"
+    QString paymentOrderNumber;  // number of the payment order
+    QString paymentOrderDate;    // dd.mm.yyyy
+    QString kindCode;            // "01" .. "07"
+    QString currency;            // "Валюта"
+    QString organization;        // "Название организации"
+    QString ogrn;                // "ОГРН"
+    QString account;             // "Номер счёта в банке"
+    QString contractNumber;      // "№ Договора"
+    QString contractDate;        // dd.mm.yyyy
+};
+
+// One payroll row, in the order it goes into the list.
+struct BankListRow {
+    QString number;  // running number
+    QString account;
+    QString surname;
+    QString name;
+    QString patronymic;
+    double amount = 0.0;
+};
+
+// Empty when every value fits its cell; otherwise a message for the clerk naming the first value
+// whose DOS code page form is longer than 30 bytes (the setting, or the employee and the column).
+QString checkBankList(const BankListHeader& header, const std::vector<BankListRow>& rows);
+
+// Writes the list file to path: checks the values first (EDBFError with the message of
+// checkBankList), writes a temporary file beside it through TDBF and renames it into place, so an
+// old list stays intact until the new one is complete and a failure leaves no partial list.
+// Every failure is an EDBFError. clock gives the header date (null: the system clock).
+void writeBankList(const QString& path, const BankListHeader& header,
+                   const std::vector<BankListRow>& rows, const Clock* clock = nullptr);
+
+// What a list file says, read back through TDBF (text already decoded from the DOS code page).
+// Only a file of more than 7 records holds a list: of a shorter one only recordCount is read and
+// the rest stays empty.
+struct BankListInfo {
+    qint32 recordCount = 0;
+    QString paymentOrderNumber;  // row 2, field 2
+    QString paymentOrderDate;    // row 2, field 4
+    QString kindCode;            // row 3, field 2
+    std::vector<std::array<QString, 7>> employees;  // rows 7 .. RecordCount - 1, fields 1..7
+    QString lastEmployeeNumber;  // field 1 of the second-to-last row
+    QString total;               // last row, field 6
+    int employeeCount = 0;       // RecordCount - 7, never below 0
+
+    bool hasEmployees() const { return recordCount > 7; }
+};
+
+// Opens the file exclusively and reads it; TDBF's errors pass through. withEmployees = false
+// leaves employees empty (the rest is read all the same), for windows that list many files.
+BankListInfo readBankList(const QString& path, bool withEmployees = true);
+
+}  // namespace zorvik

@@ -1,0 +1,478 @@
+#include "listfiles/dbf/TDBF.h"
+
+#include "listfiles/dbf/CachedFile.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace zorvik {
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw EDBFError(message); }
+[[noreturn]] void fail(const char* utf8) { fail(QString::fromUtf8(utf8)); }
+
+quint16 le16(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
+quint32 le32(const unsigned char* p) {
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+void putLe16(unsigned char* p, quint16 v) {
+    p[0] = uchar(v);
+    p[1] = uchar(v >> 8);
+}
+void putLe32(unsigned char* p, quint32 v) {
+    for (int i = 0; i < 4; ++i) p[i] = uchar(v >> (8 * i));
+}
+
+// Trim as the original did: every byte up to the space counts as blank.
+QByteArray trimmed(const char* p, int n, bool leading) {
+    int b = 0, e = n;
+    if (leading)
+        while (b < e && uchar(p[b]) <= 0x20) ++b;
+    while (e > b && uchar(p[e - 1]) <= 0x20) --e;
+    return QByteArray(p + b, e - b);
+}
+
+QChar decimalSeparator() {
+    QString s = QLocale().decimalPoint();
+    return s.isEmpty() ? QChar('.') : s.at(0);
+}
+
+bool allDigits(const QByteArray& s) {
+    if (s.isEmpty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+QString badSize(qint32 recNo, int field) {
+    return QString::fromUtf8("SetFieldData: Недопустимый размер данных\rРяд: %1, Поле: %2").arg(recNo).arg(field);
+}
+QString badData(qint32 recNo, int field) {
+    return QString::fromUtf8("SetFieldData: Ошибка данных - Ряд: %1, Поле: %2").arg(recNo).arg(field);
+}
+
+// The header length is a 16-bit number.
+constexpr int kMaxHeaderLength = 0xFFFF;
+
+}  // namespace
+
+EDBFError::EDBFError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+QByteArray ConvertCodePage(const QString& source) {
+    // The no-break space is a plain space in a list file, as a DOS program would show it anyway.
+    QString s = source;
+    s.replace(QChar(0x00A0), QChar(' '));
+    return toCp866(s);
+}
+
+QString ConvertCodePage(const QByteArray& source) { return fromCp866(source); }
+
+TDBF::TDBF(const Clock* clock) : clock_(clock) {
+    if (!clock_) {
+        ownClock_ = std::make_unique<SystemClock>();
+        clock_ = ownClock_.get();
+    }
+}
+
+TDBF::~TDBF() {
+    if (file_) file_->flush();  // what was written reaches the disk; the buffer does not
+}
+
+// ---- properties ----
+
+void TDBF::SetTableName(const QString& name) {
+    if (active_) fail("TableName: Это свойство нельзя изменять, если файл открыт");
+    qsizetype slash = std::max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+    qsizetype dot = name.lastIndexOf('.');
+    QString ext = dot > slash ? name.mid(dot) : QString();
+    if (ext.toUpper() != QLatin1String(".DBF")) fail("TableName: Недопустимый тип файла");
+    tableName_ = name;
+}
+
+void TDBF::SetExclusive(bool exclusive) {
+    if (active_) fail("Exclusive: Это свойство нельзя изменять, если файл открыт");
+    exclusive_ = exclusive;
+}
+
+void TDBF::SetActive(bool active) {
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+// ---- structure ----
+
+void TDBF::AddFieldDefs(const QString& name, TDBFFieldType type, quint8 size, quint8 FldPrecision) {
+    if (active_) fail("AddFieldDefs: В открытом файле нельзя изменять описания полей");
+    if (size == 0) fail("AddFieldDefs: Недопустимый размер поля");
+    FieldDef f;
+    switch (type) {
+    case dbfLogical: f.type = 'L'; f.width = 1; break;
+    case dbfDate: f.type = 'D'; f.width = 8; break;
+    case dbfFloat: f.type = 'F'; f.width = size; f.decimals = FldPrecision; break;
+    case dbfNumeric: f.type = 'N'; f.width = size; f.decimals = FldPrecision; break;
+    case dbfCharacter: f.type = 'C'; f.width = size; break;
+    default: fail("AddFieldDefs: Недопустимый тип поля");
+    }
+    if ((f.type == 'F' || f.type == 'N') && FldPrecision != 0 && int(FldPrecision) > int(size) - 2)
+        fail("AddFieldDefs: Недопустимое значение FldPrecision");
+    int recordLength = 1;
+    for (const FieldDef& d : fields_) recordLength += d.width;
+    if (recordLength + f.width > kRecordBufferSize ||
+        32 * (qsizetype(fields_.size()) + 1) + 33 > kMaxHeaderLength)
+        fail("AddFieldDefs: Недопустимый размер поля");
+    f.offset = recordLength;
+
+    QByteArray n = toCp1251(name.toUpper()).left(10);
+    std::memcpy(f.raw.data(), n.constData(), n.size());
+    f.raw[11] = f.type;
+    f.raw[16] = char(f.width);
+    f.raw[17] = char(f.decimals);
+    fields_.push_back(f);
+}
+
+void TDBF::CreateTable() {
+    if (active_) fail("CreateTable: Необходимо закрыть открытый файл");
+    if (tableName_.isEmpty()) fail("CreateTable: Необходимо указать имя файла");
+    if (fields_.empty()) fail("CreateTable: Не заданы описания полей");
+    QString busy = QString::fromUtf8("Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже "
+                                     "используется другой программой")
+                       .arg(QFileInfo(tableName_).fileName());
+    QString cannot = QString::fromUtf8("CreateTable: Невозможно создать файл ") + tableName_;
+    if (QFileInfo::exists(tableName_)) {
+        if (CachedFile::inUse(tableName_)) fail(busy);
+        if (!QFile::remove(tableName_)) fail(cannot);
+    }
+    refreshToday(true);
+    CachedFile::Status status;
+    file_ = CachedFile::open(tableName_, true, true, status);
+    if (!file_) fail(cannot);
+
+    header_.fill(0);
+    header_[0] = 3;
+    headerLength_ = 32 * int(fields_.size()) + 33;
+    recordLength_ = 1;
+    for (const FieldDef& f : fields_) recordLength_ += f.width;
+    putLe16(&header_[8], quint16(headerLength_));
+    putLe16(&header_[10], quint16(recordLength_));
+    const std::vector<FieldDef> defs = fields_;
+    try {
+        WriteHeader();
+        const char eof = 0x1A;
+        if (!file_->write(headerLength_, &eof, 1) || !file_->flush()) fail("CreateTable: Ошибка записи EOF");
+    } catch (...) {
+        closeFile();
+        fields_ = defs;             // kept for another try
+        QFile::remove(tableName_);  // a table without its header is of no use to anyone
+        throw;
+    }
+    closeFile();
+    fields_ = defs;
+    Open();  // reads the descriptors back from the file
+}
+
+// ---- open and close ----
+
+void TDBF::Open() {
+    if (active_) fail("Open: Необходимо закрыть открытый файл");
+    if (!QFileInfo::exists(tableName_)) fail(QString::fromUtf8("Open: Не найден файл ") + tableName_);
+    CachedFile::Status status;
+    file_ = CachedFile::open(tableName_, exclusive_, false, status);
+    if (!file_) {
+        if (status == CachedFile::Status::Missing)
+            fail(QString::fromUtf8("Open: Не найден файл ") + tableName_);
+        fail(QString::fromUtf8("Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже "
+                               "используется другой программой")
+                 .arg(QFileInfo(tableName_).fileName()));
+    }
+    refreshToday(true);
+    try {
+        ReadHeader();
+        active_ = true;
+        buffer_.fill(' ');
+        if (recordCount_ > 0) ReadRecord(1);
+        modified_ = false;
+    } catch (...) {
+        closeFile();  // a file that cannot be read is not left half open
+        throw;
+    }
+}
+
+void TDBF::Close() {
+    if (!active_) fail("Close: Файл не открыт");
+    if (!file_->flush()) fail("WriteRecord: Ошибка сохранения записи");
+    closeFile();
+}
+
+void TDBF::Reopen() {
+    if (active_) Close();
+    Open();
+}
+
+void TDBF::closeFile() {
+    file_.reset();
+    header_.fill(0);
+    fields_.clear();
+    active_ = false;
+    modified_ = false;
+    recNo_ = fieldCount_ = recordCount_ = 0;
+    headerLength_ = recordLength_ = 0;
+}
+
+// ---- moving ----
+
+void TDBF::First() {
+    if (recordCount_ <= 0) fail("First: В файле нет записей");
+    refreshToday(true);
+    if (modified_) WriteRecord();
+    ReadRecord(1);
+}
+
+void TDBF::Last() {
+    if (recordCount_ <= 0) fail("Last: В файле нет записей");
+    refreshToday(true);
+    if (modified_) WriteRecord();
+    ReadRecord(recordCount_);
+}
+
+void TDBF::Next() {
+    if (recordCount_ <= 0) fail("Next: В файле нет записей");
+    if (recNo_ >= recordCount_) return;
+    refreshToday(false);
+    if (modified_) WriteRecord();
+    ReadRecord(recNo_ + 1);
+}
+
+void TDBF::Prior() {
+    if (recordCount_ <= 0) fail("Prior: В файле нет записей");
+    if (recNo_ <= 1) return;
+    refreshToday(true);
+    if (modified_) WriteRecord();
+    ReadRecord(recNo_ - 1);
+}
+
+void TDBF::Append() {
+    if (!active_ || recordCount_ >= std::numeric_limits<qint32>::max())
+        fail("Append: Ошибка сохранения записи");
+    refreshToday(false);
+    qint32 count = recordCount_ + 1;
+    char blank[kRecordBufferSize + 1];
+    std::memset(blank, ' ', recordLength_);
+    blank[recordLength_] = 0x1A;
+    if (!file_->write(recordOffset(count), blank, recordLength_ + 1))
+        fail("Append: Ошибка сохранения записи");
+    std::array<unsigned char, 32> header = header_;
+    putLe32(&header[4], quint32(count));
+    if (!file_->write(0, reinterpret_cast<const char*>(header.data()), 32))
+        fail("Append: Ошибка сохранения записи");
+    header_ = header;
+    recordCount_ = count;
+    // Last, without asking the clock again
+    if (modified_) WriteRecord();
+    ReadRecord(recordCount_);
+}
+
+void TDBF::Post() {
+    refreshToday(true);
+    if (recordCount_ > 0) WriteRecord();
+    if (file_ && !file_->flush()) fail("WriteRecord: Ошибка сохранения записи");
+}
+
+// ---- fields ----
+
+bool TDBF::dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
+
+QString TDBF::GetFieldData(int field) const {
+    if (field < 1 || field > fieldCount_)
+        fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
+    const FieldDef& f = fields_[field - 1];
+    QByteArray raw = trimmed(buffer_.data() + f.offset, f.width, true);
+    switch (f.type) {
+    case 'C':
+        return dosText() ? fromCp866(raw) : fromCp1251(raw);
+    case 'D': {
+        if (raw.isEmpty()) return QString();
+        QString s = QString::fromLatin1(raw);
+        return s.mid(6, 2) + '.' + s.mid(4, 2) + '.' + s.mid(2, 2);
+    }
+    case 'F':
+    case 'N': {
+        QString s = fromCp1251(raw);
+        qsizetype dot = s.indexOf('.');
+        if (dot >= 0) s[dot] = decimalSeparator();
+        return s;
+    }
+    case 'L': {
+        if (raw.isEmpty()) return QString();
+        char c = raw.at(0);
+        if (c == 'F' || c == 'N' || c == 'f' || c == 'n') return QStringLiteral("False");
+        if (c == 'T' || c == 'Y' || c == 't' || c == 'y') return QStringLiteral("True");
+        return QStringLiteral(" ");
+    }
+    default:
+        return fromCp1251(raw);
+    }
+}
+
+void TDBF::SetFieldData(int field, const QString& value) {
+    SetFieldData(field, dosText() ? ConvertCodePage(value) : toCp1251(value));
+}
+
+QByteArray TDBF::formatValue(int field, QByteArray value) const {
+    const FieldDef& f = fields_[field - 1];
+    switch (f.type) {
+    case 'D': {
+        QByteArray dd = value.mid(0, 2), mm = value.mid(3, 2), yy = value.mid(6, 2);
+        if (!allDigits(dd) || !allDigits(mm) || !allDigits(yy)) fail(badData(recNo_, field));
+        int year = 1900 + yy.toInt();
+        if (year <= 1950) year += 100;
+        QDate d(year, mm.toInt(), dd.toInt());
+        if (!d.isValid()) fail(badData(recNo_, field));
+        return d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    }
+    case 'F':
+    case 'N': {
+        QString s = QString::fromLatin1(value);
+        if (decimalSeparator() == QChar(',')) s.replace(',', '.');
+        bool ok = false;
+        double v = s.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v)) fail(badData(recNo_, field));
+        if (std::fabs(v) >= 1e256) fail(badSize(recNo_, field));  // far wider than any field
+        QByteArray out = QByteArray::number(v, 'f', f.decimals);
+        if (out.startsWith('-') && out.count('0') == out.size() - 1 - (f.decimals ? 1 : 0))
+            out.remove(0, 1);  // no "-0.00"
+        return out;
+    }
+    case 'L': {
+        QByteArray u = value.toUpper();
+        if (u == "TRUE" || u == "YES") return "T";
+        if (u == "FALSE" || u == "NO") return "F";
+        return " ";
+    }
+    default:
+        return value;
+    }
+}
+
+void TDBF::SetFieldData(int field, const QByteArray& value) {
+    if (field < 1 || field > fieldCount_)
+        fail(QString::fromUtf8("SetFieldData: Неверный номер поля: ") + QString::number(field));
+    const FieldDef& f = fields_[field - 1];
+    QByteArray v = trimmed(value.constData(), int(std::min<qsizetype>(value.size(), std::numeric_limits<int>::max())), false);
+    if (f.type != 'L' && v.size() > f.width) fail(badSize(recNo_, field));
+    if (!v.isEmpty()) v = formatValue(field, std::move(v));
+    // Whatever the type, nothing is written past the field.
+    if (v.size() > f.width) fail(badSize(recNo_, field));
+    char* dst = buffer_.data() + f.offset;
+    qsizetype pad = f.width - v.size();
+    if (f.type == 'F' || f.type == 'M' || f.type == 'N') {
+        std::memset(dst, ' ', pad);
+        std::memcpy(dst + pad, v.constData(), v.size());
+    } else {
+        std::memcpy(dst, v.constData(), v.size());
+        std::memset(dst + v.size(), ' ', pad);
+    }
+    modified_ = true;
+}
+
+// ---- internal steps ----
+
+qint64 TDBF::recordOffset(qint32 recNo) const { return headerLength_ + qint64(recNo - 1) * recordLength_; }
+
+void TDBF::ReadHeader() {
+    const char* readError = "ReadHeader: Ошибка чтения заголовка файла";
+    std::array<unsigned char, 32> h{};
+    if (!file_->read(0, reinterpret_cast<char*>(h.data()), 32)) fail(readError);
+    const qint64 fileSize = file_->size();
+    const int headerLength = le16(&h[8]);
+    const int recordLength = le16(&h[10]);
+    const quint32 count = le32(&h[4]);
+    // A header that lies about the file is refused before anything is read by it.
+    if (recordLength < 1 || recordLength > kRecordBufferSize) fail(readError);
+    if (headerLength < 32 || headerLength > fileSize) fail(readError);
+    if (count > quint32(std::numeric_limits<qint32>::max())) fail(readError);
+    if (headerLength + qint64(count) * recordLength > fileSize) fail(readError);
+
+    const int fieldCount = headerLength / 32 - 1;
+    std::vector<FieldDef> fields(fieldCount);
+    int offset = 1;
+    for (int i = 0; i < fieldCount; ++i) {
+        FieldDef& f = fields[i];
+        if (!file_->read(32 * qint64(i + 1), f.raw.data(), 32)) fail(readError);
+        f.type = f.raw[11];
+        f.width = uchar(f.raw[16]);
+        f.decimals = uchar(f.raw[17]);
+        f.offset = offset;
+        offset += f.width;
+        if (offset > recordLength) fail(readError);
+    }
+    header_ = h;
+    headerLength_ = headerLength;
+    recordLength_ = recordLength;
+    fields_ = std::move(fields);
+    fieldCount_ = fieldCount;
+    recordCount_ = qint32(count);
+    recNo_ = recordCount_ > 0 ? 1 : 0;
+}
+
+void TDBF::ReadRecord(qint32 recNo) {
+    char record[kRecordBufferSize];
+    if (recNo < 1 || recNo > recordCount_ || !file_->read(recordOffset(recNo), record, recordLength_))
+        fail("ReadRecord: Ошибка чтения записи");
+    std::memcpy(buffer_.data(), record, recordLength_);
+    recNo_ = recNo;
+    modified_ = false;
+}
+
+void TDBF::WriteHeader() {
+    if (!today_.isValid()) fail("SetDbfDate: Неверное значение даты");
+    header_[1] = uchar(((today_.year() - 1900) % 256 + 256) % 256);
+    header_[2] = uchar(today_.month());
+    header_[3] = uchar(today_.day());
+    QByteArray bytes(reinterpret_cast<const char*>(header_.data()), 32);
+    for (const FieldDef& f : fields_) bytes.append(f.raw.data(), 32);
+    bytes.append('\x0D');
+    if (!file_->write(0, bytes.constData(), bytes.size()) || !file_->flush())
+        fail("WriteHeader: Ошибка сохранения заголовка файла");
+}
+
+void TDBF::WriteRecord() {
+    // A change made while there is no current record belongs to no record: it is dropped
+    // rather than written over the header.
+    if (recNo_ < 1 || recNo_ > recordCount_) {
+        modified_ = false;
+        return;
+    }
+    if (!today_.isValid() || header_[1] != uchar(((today_.year() - 1900) % 256 + 256) % 256) ||
+        header_[2] != today_.month() || header_[3] != today_.day())
+        SetDbfDate(today_);
+    if (!file_->write(recordOffset(recNo_), buffer_.data(), recordLength_))
+        fail("WriteRecord: Ошибка сохранения записи");
+    modified_ = false;
+}
+
+void TDBF::SetDbfDate(const QDate& date) {
+    if (!date.isValid()) fail("SetDbfDate: Неверное значение даты");
+    unsigned char ymd[3] = {uchar(((date.year() - 1900) % 256 + 256) % 256), uchar(date.month()),
+                            uchar(date.day())};
+    if (!file_->write(1, reinterpret_cast<const char*>(ymd), 3))
+        fail("SetDbfDate: Ошибка записи в заголовок файла");
+    std::memcpy(&header_[1], ymd, 3);
+}
+
+void TDBF::refreshToday(bool always) {
+    auto now = std::chrono::steady_clock::now();
+    if (always || !today_.isValid() || now - todayAt_ > std::chrono::seconds(1)) {
+        today_ = clock_->today();
+        todayAt_ = now;
+    }
+}
+
+}  // namespace zorvik

@@ -1,0 +1,139 @@
+#pragma once
+// TDBF: one dBASE III table file (no memo, no index), a record at a time.
+//
+// Records that First/Last/Next/Prior/Append write go into the component's copy of the file and
+// reach the disk at Post and Close (at once when the table is opened with Exclusive = false, so
+// that other openers see them). The record buffer itself is written only by those calls: a change
+// made with SetFieldData and followed by Close alone is lost.
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace zorvik {
+
+class CachedFile;
+
+// Every failure of TDBF; message() is the text shown to the clerk.
+class EDBFError : public std::exception {
+public:
+    explicit EDBFError(QString message);
+    const QString& message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+enum TDBFFieldType : int {
+    dbfLogical = 0,    // "L"
+    dbfDate = 1,       // "D"
+    dbfFloat = 2,      // "F"
+    dbfNumeric = 3,    // "N"
+    dbfCharacter = 4,  // "C"
+};
+
+// Text toward the DOS code page (CP866): "І"/"і" become Latin "I"/"i", typographic quotes and
+// dashes and the no-break space get their plain forms, anything else CP866 lacks becomes "?".
+// One character gives one byte.
+QByteArray ConvertCodePage(const QString& source);
+// DOS code page bytes back to text.
+QString ConvertCodePage(const QByteArray& source);
+
+class TDBF {
+public:
+    static constexpr int kRecordBufferSize = 4000;
+
+    // clock gives today's date for the header; null means the system clock.
+    explicit TDBF(const Clock* clock = nullptr);
+    ~TDBF();
+    TDBF(const TDBF&) = delete;
+    TDBF& operator=(const TDBF&) = delete;
+
+    QString TableName() const { return tableName_; }
+    void SetTableName(const QString& name);
+    bool Exclusive() const { return exclusive_; }
+    void SetExclusive(bool exclusive);
+
+    bool Active() const { return active_; }
+    void SetActive(bool active);
+    bool Modified() const { return modified_; }
+    qint32 RecNo() const { return recNo_; }
+    qint32 FieldCount() const { return fieldCount_; }
+    qint32 RecordCount() const { return recordCount_; }
+    // The header's language byte: 0x26 and 0x65 mark DOS text, 0x57 Windows text.
+    quint8 LanguageByte() const { return header_[29]; }
+
+    void AddFieldDefs(const QString& name, TDBFFieldType type, quint8 size, quint8 FldPrecision);
+    void CreateTable();
+    void Open();
+    void Close();
+    void Reopen();
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void Append();
+    void Post();
+
+    // Field numbers are 1-based. Character fields are decoded from the DOS code page when the
+    // language byte says DOS text (0x26, 0x65), from the Windows code page otherwise.
+    QString GetFieldData(int field) const;
+    // The value's bytes are stored as given: callers convert text with ConvertCodePage first.
+    void SetFieldData(int field, const QByteArray& value);
+    // Text in the code page GetFieldData reads this file in.
+    void SetFieldData(int field, const QString& value);
+
+private:
+    struct FieldDef {
+        std::array<char, 32> raw{};  // the descriptor as stored
+        char type = 'C';
+        int width = 0;
+        int decimals = 0;
+        int offset = 0;  // within the record, after the deletion flag
+    };
+
+    void ReadHeader();
+    void ReadRecord(qint32 recNo);
+    void WriteHeader();
+    void WriteRecord();
+    void SetDbfDate(const QDate& date);
+
+    void requireClosed(const char* operation, const char* message) const;
+    qint64 recordOffset(qint32 recNo) const;
+    void flushOrThrow(const QString& message);
+    void closeFile();
+    // Today from the clock; Next and Append ask it at most once a second.
+    void refreshToday(bool always);
+    bool dosText() const;
+    QByteArray formatValue(int field, QByteArray value) const;
+
+    const Clock* clock_;
+    std::unique_ptr<Clock> ownClock_;
+    QDate today_;
+    std::chrono::steady_clock::time_point todayAt_{};
+    QString tableName_;
+    bool exclusive_ = true;
+    bool active_ = false;
+    bool modified_ = false;
+    qint32 recNo_ = 0;
+    qint32 fieldCount_ = 0;
+    qint32 recordCount_ = 0;
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+
+    std::unique_ptr<CachedFile> file_;
+    std::array<unsigned char, 32> header_{};
+    std::vector<FieldDef> fields_;
+    std::array<char, kRecordBufferSize> buffer_{};
+};
+
+}  // namespace zorvik

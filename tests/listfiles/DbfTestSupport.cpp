@@ -1,0 +1,61 @@
+#include "DbfTestSupport.h"
+
+#include <QFile>
+
+#include <csignal>
+
+namespace zorvik::test {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+QByteArray dbfImage(const std::vector<RawField>& fields, const std::vector<QByteArray>& records,
+                    quint8 language, bool eof) {
+    int recordLength = 1;
+    for (const RawField& f : fields) recordLength += f.width;
+    const int headerLength = 32 * int(fields.size()) + 33;
+    QByteArray out(32, '\0');
+    out[0] = 3;
+    out[1] = char(124);
+    out[2] = 1;
+    out[3] = 2;
+    const quint32 n = quint32(records.size());
+    for (int i = 0; i < 4; ++i) out[4 + i] = char(n >> (8 * i));
+    out[8] = char(headerLength & 0xFF);
+    out[9] = char(headerLength >> 8);
+    out[10] = char(recordLength & 0xFF);
+    out[11] = char(recordLength >> 8);
+    out[29] = char(language);
+    for (const RawField& f : fields) {
+        QByteArray d(32, '\0');
+        QByteArray name(f.name);
+        d.replace(0, name.size(), name);
+        d[11] = f.type;
+        d[16] = char(f.width);
+        d[17] = char(f.decimals);
+        out += d;
+    }
+    out += '\x0D';
+    for (const QByteArray& r : records) out += ' ' + r.leftJustified(recordLength - 1, ' ', true);
+    if (eof) out += '\x1A';
+    return out;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t limit) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit l = saved_;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+}  // namespace zorvik::test

@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers for the DBF tests: raw file images and a file size limit that makes writes fail.
+#include "listfiles/dbf/TDBF.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <ostream>
+
+#include <sys/resource.h>
+
+namespace zorvik::test {
+
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+
+// The DBF image of a table: fields as (name, letter, width, decimals), records as their bytes
+// after the deletion flag; language byte and date as given.
+struct RawField {
+    const char* name;
+    char type;
+    int width;
+    int decimals = 0;
+};
+QByteArray dbfImage(const std::vector<RawField>& fields, const std::vector<QByteArray>& records,
+                    quint8 language = 0, bool eof = true);
+
+// While it lives, no regular file may grow past limit bytes: every write beyond fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+
+private:
+    rlimit saved_{};
+};
+
+// Runs f and returns the EDBFError message it threw; "(no error)" when it threw none.
+template <class F>
+QString errorOf(F&& f) {
+    try {
+        f();
+    } catch (const EDBFError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+}  // namespace zorvik::test
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
