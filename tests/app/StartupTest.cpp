@@ -210,3 +210,33 @@ TEST(Startup, ExitButtonsCloseTheMainWindow) {
         EXPECT_FALSE(fx.f1().isVisible()) << which;
     }
 }
+
+TEST(Startup, ASecondCopyOnTheSameFolderIsToldItIsInUse) {
+    ProgramFixture first;
+    first.start();
+    first.addEmployee(u("Петров"), u("Пётр"), u("Петрович"), "40817810000000000001");
+    ScriptedPlatform second(ProgramFolder(first.folder.dir()));
+    try {
+        Program p(second.platform());
+        FAIL() << "two programs on one folder";
+    } catch (const DataStoreError& e) {
+        EXPECT_TRUE(e.message().contains(u("используется"))) << e.message().toStdString();
+    }
+    first.addEmployee(u("Сидоров"), u("Сидор"), u("Сидорович"), "40817810000000000002");
+    first.stop();
+    ScriptedPlatform third(ProgramFolder(first.folder.dir()));
+    Program p(third.platform());
+    EXPECT_EQ(p.form1().BookName().RecordCount(), 2);  // no write of the first copy was lost
+}
+
+TEST(Startup, ADamagedSettingsFileStillStarts) {
+    ProgramFixture fx;
+    QByteArray junk;
+    for (int i = 0; i < 3000; ++i) junk.append(char((i * 131) % 256));
+    fx.folder.write("zelvo.ini", junk + "\r\n[Options]\r\notkrit\r\nNDBF=\r\n[RXDBGrid3]\r\ncol0=-40\r\ncol1=" +
+                                     QByteArray(200000, '7') + "\r\n");
+    fx.start();
+    EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");
+    EXPECT_GE(fx.f1().RxDBGrid3->ColumnWidth(1), 5);
+    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), 100);
+}
