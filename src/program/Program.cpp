@@ -6,7 +6,10 @@
 
 // Subsystem headers.
 // employees
+#include "employees/EmployeeCommands.h"
 // payroll
+#include "payroll/PayrollCommands.h"
+#include "payroll/TForm3.h"
 // signing
 #include "signing/TForm4.h"
 // import
@@ -18,8 +21,11 @@ namespace zorvik {
 
 struct Program::Parts {
     // employees
+    EmployeeCommands* employees = nullptr;  // owned by the main window
 
     // payroll
+    TForm3* form3 = nullptr;  // owned by the main window
+    PayrollCommands* payroll = nullptr;  // owned by the main window
 
     // signing
 
@@ -45,6 +51,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     form2_ = new TForm2(f1);
     f1.Form2 = form2_;
     // payroll: TForm3
+    parts_->form3 = new TForm3(f1);
 
     // signing: TForm4
     form4_ = new TForm4(f1);
@@ -62,8 +69,10 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 
     // Commands.
     // employees: commands
+    parts_->employees = new EmployeeCommands(f1);
 
     // payroll: commands
+    parts_->payroll = new PayrollCommands(f1, *parts_->form3);
 
     // listfiles: commands
 

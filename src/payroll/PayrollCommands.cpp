@@ -1,0 +1,259 @@
+#include "payroll/PayrollCommands.h"
+
+#include "app/Handlers.h"
+#include "app/TForm1.h"
+#include "payroll/TForm3.h"
+#include "platform/Money.h"
+#include "settings/TSettingsStore.h"
+#include "widgets/TRxCalcEdit.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zorvik {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kSurname = "Фамилия";
+const char* const kName = "Имя";
+const char* const kPatronymic = "Отчество";
+const char* const kAccount = "Номер счёта";
+const char* const kAmount = "Сумма";
+const char* const kSort = "Фамилия ASC";
+
+QString fullName(const TTableView& v) {
+    return v.Text(u(kSurname)) + " " + v.Text(u(kName)) + " " + v.Text(u(kPatronymic));
+}
+
+// Posts of one command go to the database in one transaction, committed when the command ends
+// (or fails: the rows already posted stay, as the clerk saw them added).
+class Batch {
+public:
+    explicit Batch(TTableView& v) : v_(v) { v_.BeginBatch(); }
+    ~Batch() {
+        if (open_) {
+            try { v_.EndBatch(); } catch (...) {}  // the failure in flight is the one reported
+        }
+    }
+    void commit() { open_ = false; v_.EndBatch(); }
+
+    // A long run waits for the clerk at every employee. Rows must not sit uncommitted while the
+    // program waits for a person, so the transaction is committed before a wait unless the
+    // last commit is only moments old (answers come faster than any person types: a script).
+    void beforeWaiting() {
+        if (since_.isValid() && since_.elapsed() < 50) return;
+        v_.EndBatch();
+        v_.BeginBatch();
+        since_.start();
+    }
+
+private:
+    TTableView& v_;
+    bool open_ = true;
+    QElapsedTimer since_;
+};
+
+}  // namespace
+
+PayrollCommands::PayrollCommands(TForm1& f1, TForm3& form3) : QObject(&f1), f1_(f1), form3_(form3) {
+    Prompter& p = f1.prompter();
+    onClick(f1.BitBtn14, this, p, [this] { BitBtn14Click(); });
+    onClick(f1.Button13, this, p, [this] { Button13Click(); });
+    onClick(f1.Button8, this, p, [this] { Button8Click(); });
+    onClick(f1.BitBtn11, this, p, [this] { BitBtn11Click(); });
+    onTrigger(f1.N2, this, p, [this] { N2Click(); });
+    onTrigger(f1.N5, this, p, [this] { N5Click(); });
+    onTrigger(f1.N6, this, p, [this] { N6Click(); });
+    onTrigger(f1.N1, this, p, [this] { N1Click(); });
+    connect(f1.RxDBGrid2, &QAbstractItemView::doubleClicked, this, [this] { RxDBGrid2DblClick(); });
+    connect(f1.RxDBGrid2, &TRxDBGrid::enterPressed, this, [this] { RxDBGrid2KeyDown(); });
+    connect(f1.RxDBGrid3, &QAbstractItemView::doubleClicked, this, [this] { RxDBGrid3DblClick(); });
+    connect(f1.RxDBGrid3, &TRxDBGrid::deletePressed, this, [this] { RxDBGrid3KeyDown(); });
+    connect(f1.Edit10, &QLineEdit::textChanged, this, [this, &p] { runGuarded(p, [this] { Edit10Change(); }); });
+}
+
+void PayrollCommands::RxDBGrid2DblClick() { f1_.BitBtn14->click(); }
+void PayrollCommands::RxDBGrid2KeyDown() { f1_.BitBtn14->click(); }
+void PayrollCommands::N6Click() { f1_.BitBtn14->click(); }
+void PayrollCommands::RxDBGrid3DblClick() { f1_.N2->trigger(); }
+void PayrollCommands::N1Click() { f1_.Button8->click(); }
+void PayrollCommands::RxDBGrid3KeyDown() { f1_.Button8->click(); }
+
+QString PayrollCommands::EmployeeFullName() const { return fullName(f1_.BookName()); }
+
+bool PayrollCommands::DuplicateCheck() {
+    TTableView& z = f1_.Zarplata();
+    const int at = z.RecNo();
+    z.SetAccountFilter(f1_.BookName().Text(u(kAccount)));
+    bool go = true;
+    if (z.RecordCount() > 0) {
+        // The question is asked while the list shows the entries with that account.
+        try {
+            go = f1_.prompter().yesNo(u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"),
+                                      u("Внимание"), MsgIcon::Warning);
+        } catch (...) {
+            z.ClearFilter();
+            z.MoveTo(at);
+            throw;
+        }
+    }
+    z.ClearFilter();
+    z.MoveTo(at);
+    return go;
+}
+
+void PayrollCommands::PrepareAmountWindow(bool addingAll) {
+    form3_.Button3->hide();
+    form3_.Button4->setVisible(addingAll);
+    form3_.Button1->show();
+    form3_.Label2->setText(EmployeeFullName());
+    form3_.RxCalcEdit1->clear();
+    f1_.AmountMode = 1;
+}
+
+void PayrollCommands::InsertCurrentEmployee() {
+    TTableView& b = f1_.BookName();
+    TTableView& z = f1_.Zarplata();
+    double amount = 0;
+    parseAmount(form3_.RxCalcEdit1->text(), amount);
+    z.Insert();
+    try {
+        z.SetValue(u(kSurname), b.Value(u(kSurname)));
+        z.SetValue(u(kName), b.Value(u(kName)));
+        z.SetValue(u(kPatronymic), b.Value(u(kPatronymic)));
+        z.SetValue(u(kAccount), b.Value(u(kAccount)));
+        z.SetValue(u(kAmount), amount);
+        z.Post();
+    } catch (...) {
+        z.Cancel();
+        throw;
+    }
+    z.SetSort(u(kSort));
+}
+
+void PayrollCommands::BringListUpToDate() {
+    f1_.UpdatePayrollCount();
+    f1_.RenumberPayroll();
+    f1_.RecomputeTotal();
+}
+
+void PayrollCommands::BitBtn14Click() {
+    TTableView& b = f1_.BookName();
+    TTableView& z = f1_.Zarplata();
+    if (b.RecordCount() == 0) return;  // no employee to add
+    if (!DuplicateCheck()) return;
+    PrepareAmountWindow(false);
+    f1_.platform().modal->exec(form3_);
+    if (f1_.AmountResult == 1) {
+        Batch batch(z);
+        InsertCurrentEmployee();
+        f1_.UpdatePayrollCount();
+        f1_.RenumberPayroll();
+        batch.commit();
+        f1_.RecomputeTotal();
+        if (z.RecordCount() > 0) z.Last();
+        f1_.RxDBGrid3->setFocus();
+    }
+    // Repeated Enter presses walk down the employee list.
+    if (b.RecNo() < b.RecordCount()) b.MoveTo(b.RecNo() + 1);
+    f1_.RxDBGrid2->setFocus();
+}
+
+void PayrollCommands::Button13Click() {
+    TTableView& b = f1_.BookName();
+    TTableView& z = f1_.Zarplata();
+    const int first = b.RecNo();
+    const int last = b.RecordCount();
+    if (first == 0) return;
+    Batch batch(z);
+    for (int i = first; i <= last; ++i) {
+        b.MoveTo(i);
+        PrepareAmountWindow(true);
+        batch.beforeWaiting();
+        if (!DuplicateCheck()) {
+            BringListUpToDate();
+            break;
+        }
+        batch.beforeWaiting();
+        f1_.platform().modal->exec(form3_);
+        const int result = f1_.AmountResult;
+        if (result == 1) {
+            InsertCurrentEmployee();
+            f1_.UpdatePayrollCount();
+            if (i == last) BringListUpToDate();
+        } else if (result == 2) {
+            if (i == last) BringListUpToDate();
+        } else {
+            BringListUpToDate();
+            break;
+        }
+    }
+    batch.commit();
+}
+
+void PayrollCommands::N2Click() {
+    TTableView& z = f1_.Zarplata();
+    if (z.RecordCount() == 0) return;  // no entry to change
+    f1_.AmountMode = 3;
+    form3_.Label2->setText(fullName(z));
+    form3_.RxCalcEdit1->setValue(roundHundredths(z.Number(u(kAmount))));
+    form3_.Button3->move(form3_.Button1->pos());
+    form3_.Button3->show();
+    form3_.Button1->hide();
+    form3_.Button4->hide();
+    f1_.platform().modal->exec(form3_);
+}
+
+void PayrollCommands::Button8Click() {
+    TTableView& z = f1_.Zarplata();
+    if (z.RecordCount() == 0) {
+        f1_.prompter().message(u("Нечего удалять"), u("Ошибка"), MsgIcon::Warning);
+        return;
+    }
+    if (!f1_.prompter().yesNo(u("Действительно хотите удалить зачисление на ЗП?"), u("Подтвердите удаление"),
+                              MsgIcon::Question))
+        return;
+    Batch batch(z);
+    z.Delete();
+    f1_.UpdatePayrollCount();
+    f1_.RenumberPayroll();
+    batch.commit();
+    f1_.RecomputeTotal();
+    f1_.UpdatePayrollCount();
+}
+
+bool PayrollCommands::ConfirmDeleteAll() {
+    return f1_.prompter().yesNo(u("Будет удалён весь список сотрудников на заработную плату. Продолжить?"),
+                                u("Внимание"), MsgIcon::Warning);
+}
+
+void PayrollCommands::DeleteAll() {
+    f1_.store().DeleteAllPayroll();
+    f1_.ShowEmptyPayroll();
+}
+
+void PayrollCommands::N5Click() {
+    if (ConfirmDeleteAll()) DeleteAll();
+}
+
+void PayrollCommands::BitBtn11Click() {
+    if (!ConfirmDeleteAll()) return;
+    DeleteAll();
+    TSettingsStore ini(f1_.folder().settings());
+    // A value that is not a number reads as 0.
+    const int formed = ini.optionInt("sformirovan", 0);
+    const int current = ini.optionInt("NDBF", 0);
+    int next = formed == current ? current + 1 : current;
+    if (next < 1 || next >= 1000) next = 1;  // list numbers run from 1 to 999
+    const QString text = QString::number(next);
+    f1_.Label8->setText(text);
+    ini.setOption("NDBF", text);
+    ini.setOption("otkrit", text);
+}
+
+void PayrollCommands::Edit10Change() { f1_.BookName().SetSurnameFilter(f1_.Edit10->text()); }
+
+}  // namespace zorvik

@@ -1,0 +1,453 @@
+#include "PayrollSupport.h"
+
+#include "settings/TSettingsStore.h"
+
+#include <QLineEdit>
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+using PayrollList = PayrollTab;
+
+// "Сотрудник01", "Сотрудник02", ...: they sort in this order.
+QStringList numbered(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i) out << u("Сотрудник") + QString::number(i).rightJustified(2, '0');
+    return out;
+}
+
+// A real double click: press and release, then the double click itself.
+void doubleClick(TRxDBGrid* g, int row) {
+    const QPoint at = g->visualRect(g->model()->index(row, 1)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(PayrollList, AddsTheCurrentEmployeeAndStepsToTheNext) {
+    employees({u("Антонов"), u("Борисов"), u("Васильев")});
+    QList<Seen> seen;
+    fx.modal().then(typeAndEnter("1500,5", &seen));
+    fx.find<QPushButton>("BitBtn14")->click();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].name, u("Антонов Имя Отчество"));
+    EXPECT_EQ(seen[0].amount, QString());
+    EXPECT_TRUE(seen[0].ok);
+    EXPECT_FALSE(seen[0].changeOk);
+    EXPECT_FALSE(seen[0].skip);
+    EXPECT_TRUE(seen[0].cancel);
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList{u("Антонов")});
+    EXPECT_EQ(fx.payrollColumn("Имя"), QStringList{u("Имя")});
+    EXPECT_EQ(fx.payrollColumn("Отчество"), QStringList{u("Отчество")});
+    EXPECT_EQ(fx.payrollColumn("Номер счёта"), QStringList{u("Антонов-счёт")});
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"1500.5"});
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList{"1"});
+    EXPECT_EQ(fx.payrollColumn("Примечание"), QStringList{QString()});
+    EXPECT_EQ(label("Label23"), "1");
+    EXPECT_EQ(label("Label19"), u("1500,50 руб."));
+    EXPECT_EQ(book().RecNo(), 2);
+    EXPECT_EQ(fx.f1().focusWidget(), fx.f1().RxDBGrid2);
+}
+
+TEST_F(PayrollList, EnterInTheEmployeeGridWalksDownTheList) {
+    employees({u("Антонов"), u("Борисов"), u("Васильев")});
+    fx.modal().then(typeAndEnter("100"));
+    fx.modal().then(typeAndEnter("200"));
+    fx.modal().then(typeAndEnter("300"));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(fx.f1().RxDBGrid2, Qt::Key_Return);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Антонов"), u("Борисов"), u("Васильев")}));
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList({"100", "200", "300"}));
+    EXPECT_EQ(book().RecNo(), 3) << "on the last employee the cursor stays";
+    EXPECT_EQ(label("Label19"), u("600,00 руб."));
+    EXPECT_EQ(pay().RecNo(), 3) << "the list cursor ends on its last row";
+}
+
+TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {
+    struct Case { const char* name; std::function<void(ProgramFixture&)> fire; };
+    const Case cases[] = {
+        {"BitBtn14", [](ProgramFixture& fx) { fx.find<QPushButton>("BitBtn14")->click(); }},
+        {"Enter in RxDBGrid2", [](ProgramFixture& fx) { QTest::keyClick(fx.f1().RxDBGrid2, Qt::Key_Enter); }},
+        {"double click in RxDBGrid2", [](ProgramFixture& fx) {
+             doubleClick(fx.f1().RxDBGrid2, 0);
+         }},
+        {"N6", [](ProgramFixture& fx) { fx.f1().N6->trigger(); }},
+    };
+    employees({u("Антонов")});
+    showPayrollTab();
+    for (const Case& c : cases) {
+        fx.f1().store().DeleteAllPayroll();
+        fx.modal().then(typeAndEnter("10"));
+        c.fire(fx);
+        EXPECT_EQ(fx.modal().pending(), 0) << c.name;
+        EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"10"}) << c.name;
+    }
+    EXPECT_EQ(fx.modal().unscripted(), 0);
+}
+
+TEST_F(PayrollList, CancelAddsNothingButStillStepsDown) {
+    employees({u("Антонов"), u("Борисов")});
+    fx.modal().then(press("Button2"));
+    fx.find<QPushButton>("BitBtn14")->click();
+    EXPECT_EQ(pay().RecordCount(), 0);
+    EXPECT_EQ(book().RecNo(), 2);
+    EXPECT_EQ(fx.f1().focusWidget(), fx.f1().RxDBGrid2);
+}
+
+TEST_F(PayrollList, NothingHappensWithNoEmployeeToAdd) {
+    fx.find<QPushButton>("BitBtn14")->click();
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(fx.modal().shown(), 0);
+    EXPECT_EQ(pay().RecordCount(), 0);
+}
+
+TEST_F(PayrollList, NoToTheDuplicateQuestionLeavesEverythingAsItWas) {
+    employees({u("Антонов"), u("Борисов"), u("Васильев")});
+    fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 100, u("Борисов-счёт"));
+    fx.addPayroll(u("Васильев"), u("Имя"), u("Отчество"), 200, u("Васильев-счёт"));
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 300, u("Антонов-счёт"));
+    fx.f1().SortBoth();
+    book().MoveTo(2);  // Борисов, whose account is on the list
+    pay().MoveTo(3);
+    const QStringList before = fx.payrollColumn("Фамилия");
+    fx.prompter().answer(No);
+    fx.find<QPushButton>("BitBtn14")->click();
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    const PromptRecord& r = fx.prompter().records()[0];
+    EXPECT_EQ(r.text, u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"));
+    EXPECT_EQ(r.caption, u("Внимание"));
+    EXPECT_EQ(r.icon, MsgIcon::Warning);
+    EXPECT_EQ(r.buttons, Yes | No);
+    EXPECT_EQ(fx.modal().shown(), 0);
+    EXPECT_FALSE(pay().Filtered());
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), before);
+    EXPECT_EQ(book().RecordCount(), 3);
+    EXPECT_EQ(book().RecNo(), 2);
+    EXPECT_EQ(pay().RecNo(), 3);
+    EXPECT_EQ(fx.f1().RxDBGrid3->currentIndex().row(), 2);
+}
+
+TEST_F(PayrollList, YesToTheDuplicateQuestionAddsTheEmployeeAgain) {
+    employees({u("Антонов")});
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, u("Антонов-счёт"));
+    fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 100, u("Антонов-счёт-2"));  // not an exact match
+    fx.prompter().answer(Yes);
+    int rowsWhileAsked = -1;
+    fx.modal().then([&](QDialog& d) {
+        EXPECT_FALSE(pay().Filtered()) << "the filter is gone before the amount window opens";
+        rowsWhileAsked = pay().RecordCount();
+        typeAndEnter("50")(d);
+    });
+    fx.find<QPushButton>("BitBtn14")->click();
+    EXPECT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(rowsWhileAsked, 2);
+    EXPECT_EQ(fx.payrollColumn("Номер счёта").count(u("Антонов-счёт")), 2);
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(label("Label19"), u("250,00 руб."));
+}
+
+TEST_F(PayrollList, NumbersFollowTheSurnameAndCloseUpAfterADelete) {
+    employees({u("Антонов"), u("Борисов"), u("Васильев")});
+    for (int row : {3, 1, 2}) {  // C, A, B
+        book().MoveTo(row);
+        fx.modal().then(typeAndEnter(QString::number(row * 100)));
+        fx.find<QPushButton>("BitBtn14")->click();
+    }
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Антонов"), u("Борисов"), u("Васильев")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    pay().MoveTo(2);
+    fx.prompter().answer(Yes);
+    QTest::keyClick(fx.f1().RxDBGrid3, Qt::Key_Delete);
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    const PromptRecord& r = fx.prompter().records()[0];
+    EXPECT_EQ(r.text, u("Действительно хотите удалить зачисление на ЗП?"));
+    EXPECT_EQ(r.caption, u("Подтвердите удаление"));
+    EXPECT_EQ(r.icon, MsgIcon::Question);
+    EXPECT_EQ(r.buttons, Yes | No);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Антонов"), u("Васильев")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
+    EXPECT_EQ(label("Label23"), "2");
+    EXPECT_EQ(label("Label19"), u("400,00 руб."));
+}
+
+TEST_F(PayrollList, DeletingAnEntryAsksFirst) {
+    struct Case { const char* name; std::function<void(ProgramFixture&)> fire; };
+    const Case cases[] = {
+        {"N1", [](ProgramFixture& fx) { fx.f1().N1->trigger(); }},
+        {"Delete in RxDBGrid3", [](ProgramFixture& fx) { QTest::keyClick(fx.f1().RxDBGrid3, Qt::Key_Delete); }},
+        {"Button8", [](ProgramFixture& fx) { fx.find<QPushButton>("Button8")->click(); }},
+    };
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+    for (const Case& c : cases) {
+        fx.prompter().clear();
+        fx.prompter().answer(No);
+        c.fire(fx);
+        EXPECT_EQ(fx.prompter().records().size(), 1) << c.name;
+        EXPECT_EQ(pay().RecordCount(), 1) << c.name;
+    }
+    fx.prompter().clear();
+    fx.prompter().answer(Yes);
+    fx.f1().N1->trigger();
+    EXPECT_EQ(pay().RecordCount(), 0);
+    EXPECT_EQ(label("Label23"), "0");
+    EXPECT_EQ(label("Label19"), u("0,00 руб."));
+    fx.prompter().clear();
+    fx.f1().N1->trigger();
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(fx.prompter().records()[0].text, u("Нечего удалять"));
+    EXPECT_EQ(fx.prompter().records()[0].caption, u("Ошибка"));
+    EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(fx.prompter().records()[0].buttons, int(Ok));
+}
+
+TEST_F(PayrollList, AddAllOffersTheEmployeesFromTheCurrentOneAndStopsOnCancel) {
+    employees(numbered(10));
+    book().MoveTo(5);
+    QList<Seen> seen;
+    fx.modal().then(typeAndEnter("100", &seen));
+    fx.modal().then(typeAndEnter("200,25", &seen));
+    fx.modal().then(press("Button2", &seen));
+    fx.modal().then(typeAndEnter("999"));  // never shown: the run has ended
+    fx.find<QPushButton>("Button13")->click();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].name, u("Сотрудник05 Имя Отчество"));
+    EXPECT_EQ(seen[2].name, u("Сотрудник07 Имя Отчество"));
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.ok);
+        EXPECT_TRUE(s.skip);
+        EXPECT_FALSE(s.changeOk);
+        EXPECT_EQ(s.amount, QString());
+    }
+    EXPECT_EQ(fx.modal().pending(), 1);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Сотрудник05"), u("Сотрудник06")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
+    EXPECT_EQ(label("Label23"), "2");
+    EXPECT_EQ(label("Label19"), u("300,25 руб."));
+    EXPECT_EQ(book().RecNo(), 7);
+}
+
+TEST_F(PayrollList, AddAllRunsToTheLastEmployeeAndSkippingTheLastStillNumbers) {
+    employees(numbered(10));
+    book().MoveTo(5);
+    QList<Seen> seen;
+    for (int i = 5; i <= 9; ++i) fx.modal().then(typeAndEnter(QString::number(i), &seen));
+    fx.modal().then(press("Button4", &seen));  // "Пропустить" on the tenth
+    fx.find<QPushButton>("Button13")->click();
+    ASSERT_EQ(seen.size(), 6);
+    EXPECT_EQ(seen[5].name, u("Сотрудник10 Имя Отчество"));
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), numbered(9).mid(4));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(label("Label23"), "5");
+    EXPECT_EQ(label("Label19"), u("35,00 руб."));
+}
+
+TEST_F(PayrollList, AddAllSkipsInTheMiddleAndNumbersAfterTheLastAdd) {
+    employees(numbered(3));
+    fx.modal().then(typeAndEnter("1"));
+    fx.modal().then(press("Button4"));
+    fx.modal().then(typeAndEnter("3"));
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Сотрудник01"), u("Сотрудник03")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
+    EXPECT_EQ(label("Label19"), u("4,00 руб."));
+}
+
+TEST_F(PayrollList, AddAllEndsOnNoToADuplicateWithTheListUpToDate) {
+    employees(numbered(3));
+    fx.addPayroll(u("Сотрудник02"), u("Имя"), u("Отчество"), 7, u("Сотрудник02-счёт"));
+    fx.modal().then(typeAndEnter("1"));
+    fx.prompter().answer(No);
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(fx.modal().shown(), 1);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Сотрудник01"), u("Сотрудник02")}));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
+    EXPECT_EQ(label("Label23"), "2");
+    EXPECT_EQ(label("Label19"), u("8,00 руб."));
+}
+
+TEST_F(PayrollList, AddAllFollowsTheSearch) {
+    employees({u("Петров"), u("Сидоров"), u("Петренко"), u("Иванов")});
+    fx.find<QLineEdit>("Edit10")->setText(u("пет"));
+    ASSERT_EQ(book().RecordCount(), 2);
+    book().MoveTo(1);
+    QList<Seen> seen;
+    fx.modal().then(typeAndEnter("1", &seen));
+    fx.modal().then(typeAndEnter("2", &seen));
+    fx.find<QPushButton>("Button13")->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Петренко"), u("Петров")}));
+}
+
+TEST_F(PayrollList, AddAllEntriesSurviveARestart) {
+    employees(numbered(3));
+    for (int i = 0; i < 3; ++i) fx.modal().then(typeAndEnter("5"));
+    fx.find<QPushButton>("Button13")->click();
+    fx.restart();
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(label("Label19"), u("15,00 руб."));
+}
+
+TEST_F(PayrollList, ChangesTheAmountInPlace) {
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+    fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1500.456, "2");
+    fx.addPayroll(u("Васильев"), u("Имя"), u("Отчество"), 300, "3");
+    fx.f1().SortBoth();
+    fx.f1().RenumberPayroll();
+    fx.f1().RecomputeTotal();
+    pay().MoveTo(2);
+    showPayrollTab();
+    QList<Seen> seen;
+    fx.modal().then([&](QDialog& d) {
+        seen << look(d);
+        TForm3& f = form3(d);
+        EXPECT_EQ(f.Button3->pos(), f.Button1->pos());
+        EXPECT_EQ(f.RxCalcEdit1->selectedText(), f.RxCalcEdit1->text());
+        typeAndEnter("2000")(d);
+    });
+    TRxDBGrid* g = fx.f1().RxDBGrid3;
+    doubleClick(g, 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].name, u("Борисов Имя Отчество"));
+    EXPECT_EQ(seen[0].amount, u("1500,46"));
+    EXPECT_FALSE(seen[0].ok);
+    EXPECT_TRUE(seen[0].changeOk);
+    EXPECT_FALSE(seen[0].skip);
+    EXPECT_EQ(seen[0].focus, "RxCalcEdit1");
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList({"100", "2000", "300"}));
+    EXPECT_EQ(pay().RecNo(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(label("Label19"), u("2400,00 руб."));
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(PayrollList, ChangingAnAmountOnAnEmptyListDoesNothing) {
+    fx.f1().N2->trigger();
+    EXPECT_EQ(fx.modal().shown(), 0);
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
+}
+
+TEST_F(PayrollList, CancellingAChangeKeepsTheAmount) {
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+    fx.modal().then([](QDialog& d) {
+        QTest::keyClicks(form3(d).RxCalcEdit1, "555");
+        QTest::keyClick(form3(d).RxCalcEdit1, Qt::Key_Escape);
+    });
+    fx.f1().N2->trigger();
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"100"});
+}
+
+TEST_F(PayrollList, DeleteAllEmptiesTheListButKeepsItsNumber) {
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+    fx.f1().Label8->setText("7");
+    fx.prompter().answer(No);
+    fx.f1().N5->trigger();
+    EXPECT_EQ(pay().RecordCount(), 1);
+    fx.prompter().answer(Yes);
+    fx.f1().N5->trigger();
+    ASSERT_EQ(fx.prompter().records().size(), 2);
+    const PromptRecord& r = fx.prompter().records()[1];
+    EXPECT_EQ(r.text, u("Будет удалён весь список сотрудников на заработную плату. Продолжить?"));
+    EXPECT_EQ(r.caption, u("Внимание"));
+    EXPECT_EQ(r.icon, MsgIcon::Warning);
+    EXPECT_EQ(r.buttons, Yes | No);
+    EXPECT_EQ(pay().RecordCount(), 0);
+    EXPECT_EQ(fx.f1().RxDBGrid3->model()->rowCount(), 0);
+    EXPECT_EQ(label("Label23"), "0");
+    EXPECT_EQ(label("Label19"), u("0,00 руб."));
+    EXPECT_EQ(label("Label8"), "7");
+    fx.restart();
+    EXPECT_EQ(pay().RecordCount(), 0);
+}
+
+TEST_F(PayrollList, NewListNumber) {
+    struct Case { const char* formed; const char* current; const char* expected; };
+    const Case cases[] = {
+        {"999", "999", "1"},  // past the last number
+        {"5", "5", "6"},      // the current list has been formed
+        {"4", "5", "5"},      // not formed yet: the number stays
+        {nullptr, nullptr, "1"},
+        {nullptr, "0", "1"},
+        {"x", "y", "1"},      // not numbers: both read as 0
+        {"3", "z", "1"},
+        {"0", "1000", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.formed ? c.formed : "-") << " / " << (c.current ? c.current : "-"));
+        fx.stop();
+        QFile::remove(fx.sp.platform().folder.settings());
+        {
+            TSettingsStore ini(fx.sp.platform().folder.settings());
+            if (c.formed) ini.setOption("sformirovan", c.formed);
+            if (c.current) ini.setOption("NDBF", c.current);
+        }
+        fx.start();
+        fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+        fx.f1().RecomputeTotal();
+        fx.prompter().clear();
+        fx.prompter().answer(Yes);
+        fx.find<QPushButton>("BitBtn11")->click();
+        ASSERT_EQ(fx.prompter().records().size(), 1);
+        EXPECT_EQ(fx.prompter().records()[0].text,
+                  u("Будет удалён весь список сотрудников на заработную плату. Продолжить?"));
+        EXPECT_EQ(label("Label8"), c.expected);
+        TSettingsStore ini(fx.sp.platform().folder.settings());
+        EXPECT_EQ(ini.option("NDBF", ""), c.expected);
+        EXPECT_EQ(ini.option("otkrit", ""), c.expected);
+        EXPECT_EQ(pay().RecordCount(), 0);
+        EXPECT_EQ(label("Label23"), "0");
+        EXPECT_EQ(label("Label19"), u("0,00 руб."));
+    }
+}
+
+TEST_F(PayrollList, NoToNewChangesNothing) {
+    {
+        TSettingsStore ini(fx.sp.platform().folder.settings());
+        ini.setOption("sformirovan", "5");
+        ini.setOption("NDBF", "5");
+    }
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
+    const QString number = label("Label8");
+    fx.prompter().answer(No);
+    fx.find<QPushButton>("BitBtn11")->click();
+    EXPECT_EQ(pay().RecordCount(), 1);
+    EXPECT_EQ(label("Label8"), number);
+    EXPECT_EQ(TSettingsStore(fx.sp.platform().folder.settings()).option("NDBF", ""), "5");
+}
+
+TEST_F(PayrollList, SearchFiltersBothEmployeeGridsLiterally) {
+    employees({u("О'Нил"), u("ОНил"), u("Петров"), u("Ёлкин"), u("100%"), u("1000")});
+    QLineEdit* search = fx.find<QLineEdit>("Edit10");
+    struct Case { const char* text; QStringList expected; };
+    const Case cases[] = {
+        {"о'н", {u("О'Нил")}},
+        {"'", {u("О'Нил")}},
+        {"%", {u("100%")}},
+        {"ПЕТ", {u("Петров")}},
+        {"ёл", {u("Ёлкин")}},
+        {"Ш", {}},
+    };
+    for (const Case& c : cases) {
+        search->setText(u(c.text));
+        EXPECT_EQ(fx.employeeColumn("Фамилия"), c.expected) << c.text;
+        EXPECT_EQ(fx.f1().RxDBGrid1->model()->rowCount(), c.expected.size()) << c.text;
+        EXPECT_EQ(fx.f1().RxDBGrid2->model()->rowCount(), c.expected.size()) << c.text;
+    }
+    QTest::keyClick(search, Qt::Key_Backspace);
+    search->clear();
+    EXPECT_EQ(book().RecordCount(), 6);
+    EXPECT_FALSE(book().Filtered());
+}
+
+TEST_F(PayrollList, SearchFollowsEveryKeystroke) {
+    employees({u("Петров"), u("Петренко"), u("Сидоров")});
+    QLineEdit* search = fx.find<QLineEdit>("Edit10");
+    typeText(search, u("Петр"));
+    EXPECT_EQ(book().RecordCount(), 2);
+    typeText(search, u("о"));
+    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList{u("Петров")});
+    for (int i = 0; i < 5; ++i) QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_EQ(book().RecordCount(), 3);
+}
+
+}  // namespace
