@@ -3,6 +3,7 @@
 #include <QString>
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace zorvik {
 
@@ -53,6 +54,9 @@ public:
     int unscriptedQuestions() const;
     int pendingAnswers() const { return int(answers_.size()); }
     void clear() { records_.clear(); answers_.clear(); }
+    // Called with each box as it is asked, before the answer goes back: lets a test look at
+    // the world at the moment a message is shown.
+    std::function<void(const PromptRecord&)> onAsk;
 
 private:
     std::deque<int> answers_;

@@ -14,6 +14,9 @@
 #include "signing/TForm4.h"
 // import
 // maintenance
+#include "maintenance/CodePageRepair.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "maintenance/TForm7.h"
 // listfiles
 // lists_window
 
@@ -32,6 +35,8 @@ struct Program::Parts {
     // import
 
     // maintenance
+    TForm7* form7 = nullptr;  // owned by the main window
+    std::unique_ptr<MaintenanceCommands> maintenance;
 
     // listfiles
 
@@ -43,6 +48,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     TForm1& f1 = *form1_;
     // Hooks the main window's create step calls.
     // maintenance: code page repair
+    f1.codePageRepair = [&f1] { repairCodePages(*f1.platform().registry, f1.prompter()); };
 
     f1.FormCreate();
 
@@ -60,6 +66,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // import: TForm5
 
     // maintenance: TForm7
+    parts_->form7 = new TForm7(f1.folder().settings(), &f1);
 
     // listfiles: TGridReport, TForm9
 
@@ -83,6 +90,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // import: commands
 
     // maintenance: commands
+    parts_->maintenance = std::make_unique<MaintenanceCommands>(f1, *parts_->form7);
 
     // app: the settings window
     QObject::connect(f1.N8, &QAction::triggered, &f1, [this] {

@@ -1,0 +1,207 @@
+#include "maintenance/MaintenanceCommands.h"
+
+#include "app/Handlers.h"
+#include "app/TForm1.h"
+#include "app/Version.h"
+#include "maintenance/Backups.h"
+#include "maintenance/Icon.h"
+#include "maintenance/TForm7.h"
+#include "maintenance/UpdateCheck.h"
+#include "platform/Files.h"
+#include "settings/TSettingsStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace zorvik {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+QString product() { return u(ZORVIK_PRODUCT_NAME); }
+QString updateCaption() { return u("Проверка обновления"); }
+
+}  // namespace
+
+MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7)
+    : f1_(f1), form7_(form7) {
+    setObjectName("MaintenanceCommands");
+    const QIcon icon = programIcon();
+    QApplication::setWindowIcon(icon);
+    f1.setWindowIcon(icon);
+
+    Prompter& p = f1.prompter();
+    onTrigger(f1.N13, this, p, [this] { N13Click(); });
+    onClick(f1.n18, this, p, [this] { n18Click(); });
+    onClick(f1.Button2, this, p, [this] { Button2Click(); });
+    onClick(f1.Button3, this, p, [this] { Button3Click(); });
+    connect(f1.ListView1->header(), &QHeaderView::sectionClicked, this,
+            [this, &p](int column) { runGuarded(p, [this, column] { ListView1ColumnClick(column); }); });
+    onTrigger(f1.N15, this, p, [this] { N15Click(); });
+    onTrigger(f1.N12, this, p, [this] { N12Click(); });
+    onTrigger(f1.N10, this, p, [this] { N10Click(); });
+}
+
+// --- Backups and compaction ---
+
+void MaintenanceCommands::n18Click() {
+    const ProgramFolder& folder = f1_.folder();
+    // A copy that fails (the name exists, no folder, a full disk) is not reported.
+    copyFileSafely(folder.database(), folder.backup() + backupFileName(f1_.platform().clock->now()), false);
+    Button2Click();
+    Button3Click();
+}
+
+void MaintenanceCommands::Button2Click() {
+    QTreeWidget* list = f1_.ListView1;
+    list->clear();
+    for (const BackupEntry& e : listBackups(f1_.folder().backup()))
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.name, e.timeText}));
+    sortBackupList();
+}
+
+void MaintenanceCommands::ListView1ColumnClick(int) { sortBackupList(); }
+
+void MaintenanceCommands::sortBackupList() {
+    QTreeWidget* list = f1_.ListView1;
+    QList<BackupEntry> entries;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        entries.push_back({item->text(0), item->text(1)});
+    }
+    sortNewestFirst(entries);
+    list->clear();
+    for (const BackupEntry& e : entries) list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.name, e.timeText}));
+}
+
+void MaintenanceCommands::Button3Click() {
+    const int keep = backupsToKeep(TSettingsStore(f1_.folder().settings()).option("rezerv", "10"));
+    QTreeWidget* list = f1_.ListView1;
+    const int extra = list->topLevelItemCount() - keep;
+    for (int i = 0; i < extra; ++i) {
+        Button2Click();
+        if (list->topLevelItemCount() <= keep) break;
+        QTreeWidgetItem* item = list->topLevelItem(keep);  // the first one beyond the newest `keep`
+        list->setCurrentItem(item);
+        QFile::remove(f1_.folder().backup() + item->text(0));
+        delete item;
+    }
+}
+
+void MaintenanceCommands::reopenDatabase() {
+    TDataStore& store = f1_.store();
+    store.Open();
+    store.SetDataSourcesEnabled(true);
+    f1_.SortBoth();
+    f1_.ReadGridWidths(1);
+}
+
+void MaintenanceCommands::N13Click() {
+    n18Click();
+
+    const ProgramFolder& folder = f1_.folder();
+    const QString database = folder.database();
+    const QString scratch = folder.scratchDatabase();
+    // The leftover of an interrupted compaction goes first.
+    if (QFileInfo(scratch).isFile()) QFile::remove(scratch);
+
+    f1_.WriteGridWidths(1);
+    if (f1_.beforeBookNameClose) f1_.beforeBookNameClose();
+    TDataStore& store = f1_.store();
+    store.SetDataSourcesEnabled(false);
+    store.Close();
+
+    Prompter& p = f1_.prompter();
+    try {
+        QString error = TDataStore::CompactFile(database, scratch);
+        if (error.isEmpty() && !QFileInfo(scratch).isFile()) error = u("сжатая копия не создана");
+        if (error.isEmpty()) error = syncFileToDisk(scratch);
+        if (error.isEmpty()) {
+            p.message(u("БД сжата успешно"), product(), MsgIcon::Information);
+            // One rename puts the compacted file in place: baza.mdb is never missing, even for
+            // a moment; when the rename fails the old file stays as it was.
+            const QString replaced = replaceFile(scratch, database);
+            if (!replaced.isEmpty())
+                p.message(u("Не удалось заменить файл baza.mdb сжатой копией: %1\n"
+                            "Работа продолжается с прежним файлом базы данных.")
+                              .arg(replaced),
+                          product(), MsgIcon::Error);
+        } else {
+            if (QFileInfo(scratch).isFile()) QFile::remove(scratch);  // a partial copy is of no use
+            p.message(u("Ошибка сжатия"), product(), MsgIcon::Error);
+        }
+    } catch (...) {
+        reopenDatabase();
+        throw;
+    }
+    reopenDatabase();
+}
+
+// --- Help, About, update check ---
+
+void MaintenanceCommands::N15Click() {
+    // The compiled help when it is there, otherwise the help book beside the program; missing
+    // help is silent.
+    const QString dir = f1_.folder().dir;
+    for (const QString& help : {dir + "hlp.chm", dir + "help/index.html"}) {
+        if (QFileInfo(help).isFile()) {
+            f1_.platform().shell->open(help);
+            return;
+        }
+    }
+}
+
+void MaintenanceCommands::N12Click() { f1_.platform().modal->exec(form7_); }
+
+void MaintenanceCommands::N10Click() {
+    Prompter& p = f1_.prompter();
+    const QString host = TSettingsStore(f1_.folder().settings()).ReadString(updateSection(), updateHostKey(),
+                                                                             defaultUpdateHost());
+    const QUrl server = updateServer(host);
+    if (!server.isValid()) {
+        p.message(u("Адрес сайта разработчика задан неверно: «%1».\n"
+                    "Укажите его в файле zelvo.ini, раздел [Update], параметр host.")
+                      .arg(host.left(80)),
+                  updateCaption(), MsgIcon::Error);
+        return;
+    }
+    QUrl versionUrl = server;
+    versionUrl.setPath("/file/ver.txt");
+    const FetchResult got = fetchUrl(versionUrl, updateTimeoutMs);
+    if (!got.ok) {
+        p.message(u("Не удалось проверить наличие обновления: сайт разработчика недоступен.\n%1: %2")
+                      .arg(versionUrl.toString(), got.error),
+                  updateCaption(), MsgIcon::Error);
+        return;
+    }
+    const std::optional<double> published = versionNumber(publishedVersionText(got.body));
+    if (!published) {
+        p.message(u("Не удалось проверить наличие обновления: сайт разработчика сообщил номер версии "
+                    "в непонятном виде."),
+                  updateCaption(), MsgIcon::Error);
+        return;
+    }
+    const std::optional<double> ours = versionNumber(programVersionText(form7_.Label1->text()));
+    if (!ours) {
+        p.message(u("Не удалось определить номер версии программы."), updateCaption(), MsgIcon::Error);
+        return;
+    }
+    if (*ours < *published) {
+        if (p.yesNo(u("На сайте разработчика доступна новая версия. Перейти на страницу загрузки?"), updateCaption(),
+                    MsgIcon::Warning)) {
+            QUrl page = server;
+            page.setPath("/download.php");
+            // The desktop's own browser: what the registered "open" command of web addresses
+            // names on systems that have one.
+            f1_.platform().shell->open(page.toString());
+        }
+    } else if (*ours == *published) {
+        p.message(u("У Вас последняя версия."), updateCaption(), MsgIcon::Warning);
+    }
+}
+
+}  // namespace zorvik
