@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -51,7 +52,8 @@ QString tooLong(const QString& what) {
         .arg(kBankListCellWidth);
 }
 
-bool fits(const QString& value) { return ConvertCodePage(value).size() <= kBankListCellWidth; }
+// ConvertCodePage gives one byte for each character.
+bool fits(const QString& value) { return value.size() <= kBankListCellWidth; }
 
 QString employeeName(const BankListRow& r) {
     QStringList parts;
@@ -60,8 +62,8 @@ QString employeeName(const BankListRow& r) {
     return parts.join(' ');
 }
 
-// One cell: the text in the DOS code page.
-void put(TDBF& t, int field, const QString& text) { t.SetFieldData(field, ConvertCodePage(text)); }
+// One cell: the table's language byte says DOS text, so the text goes in through ConvertCodePage.
+void put(TDBF& t, int field, const QString& text) { t.SetFieldData(field, text); }
 
 QString failedToSave(const QString& path) {
     return u("Не удалось сохранить файл списка ") + QDir::toNativeSeparators(path);
@@ -85,6 +87,43 @@ QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings
 
 // ---- writing ----
 
+namespace {
+
+// The cents of an amount below 10^13 written into out (room for 20 bytes); -1 for any other.
+// Below 10^13 the shortest 15-digit form is exactly the whole cents, trailing zeros dropped.
+int amountChars(double amount, char* out) {
+    const double r = roundHundredths(amount);
+    if (!std::isfinite(r) || std::fabs(r) >= 1e13) return -1;
+    long long cents = std::llround(r * 100.0);
+    char digits[24];
+    int n = 0;
+    const bool negative = cents < 0;
+    if (negative) cents = -cents;
+    const int frac = int(cents % 100);
+    long long whole = cents / 100;
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    int len = 0;
+    if (negative) out[len++] = '-';
+    while (n) out[len++] = digits[--n];
+    if (frac) {
+        out[len++] = '.';
+        out[len++] = char('0' + frac / 10);
+        if (frac % 10) out[len++] = char('0' + frac % 10);
+    }
+    return len;
+}
+
+}  // namespace
+
+QString bankListAmountText(double amount) {
+    char text[24];
+    int n = amountChars(amount, text);
+    return n < 0 ? amountFileText(amount) : QString::fromLatin1(text, n);
+}
+
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
     const std::pair<const QString*, const char*> settings[] = {
         {&h.bankName, "Название банка"},
@@ -105,7 +144,7 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
     for (const BankListRow& r : rows) {
         const std::pair<QString, const char*> cells[] = {
             {r.number, "№ п/п"},     {r.account, "Номер счёта"},  {r.surname, "Фамилия"},
-            {r.name, "Имя"},         {r.patronymic, "Отчество"}, {amountFileText(r.amount), "Сумма"},
+            {r.name, "Имя"},         {r.patronymic, "Отчество"}, {bankListAmountText(r.amount), "Сумма"},
         };
         for (const auto& [value, label] : cells)
             if (!fits(value))
@@ -115,7 +154,7 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
                     .arg(kBankListCellWidth);
         total.add(r.amount);
     }
-    if (!fits(amountFileText(total.total()))) return tooLong(u("Сумма по списку"));
+    if (!fits(bankListAmountText(total.total()))) return tooLong(u("Сумма по списку"));
     return {};
 }
 
@@ -149,22 +188,43 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>&
     const char* headings[7] = {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"};
     for (int f = 1; f <= 7; ++f) put(t, f, u(headings[f - 1]));
 
+    // Every cell of the employee rows in the DOS code page, converted once, row by row.
+    QByteArray cells;
+    std::vector<qsizetype> at;  // where cell (row i, field f) starts: at[6 * i + f - 1]
+    at.reserve(6 * rows.size() + 1);
+    cells.reserve(qsizetype(rows.size()) * 6 * 16);
+    auto add = [&](const QString& text) {
+        qsizetype start = cells.size();
+        at.push_back(start);
+        cells.resize(start + text.size());
+        ConvertCodePage(text, cells.data() + start);
+    };
     for (const BankListRow& r : rows) {
+        for (const QString* text : {&r.number, &r.account, &r.surname, &r.name, &r.patronymic}) add(*text);
+        char amount[24];
+        if (int n = amountChars(r.amount, amount); n >= 0) {
+            at.push_back(cells.size());
+            cells.append(amount, n);
+        } else {
+            add(amountFileText(r.amount));
+        }
+    }
+    at.push_back(cells.size());
+    auto cell = [&](size_t row, int field) {
+        size_t k = 6 * row + size_t(field) - 1;
+        return QByteArray::fromRawData(cells.constData() + at[k], at[k + 1] - at[k]);
+    };
+
+    for (size_t i = 0; i < rows.size(); ++i) {
         t.Append();
-        put(t, 1, r.number);
+        t.SetFieldData(1, cell(i, 1));
     }
     if (!rows.empty()) {
         for (int field = 2; field <= 6; ++field) {
             t.First();
             for (int i = 0; i < kBankListHeadRows; ++i) t.Next();
-            for (const BankListRow& r : rows) {
-                switch (field) {
-                case 2: put(t, 2, r.account); break;
-                case 3: put(t, 3, r.surname); break;
-                case 4: put(t, 4, r.name); break;
-                case 5: put(t, 5, r.patronymic); break;
-                default: put(t, 6, amountFileText(r.amount)); break;
-                }
+            for (size_t i = 0; i < rows.size(); ++i) {
+                t.SetFieldData(field, cell(i, field));
                 t.Next();
             }
         }
@@ -173,7 +233,7 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>&
     for (const BankListRow& r : rows) total.add(r.amount);
     t.Append();
     put(t, 2, u("ИТОГО:"));
-    put(t, 6, amountFileText(total.total()));
+    put(t, 6, bankListAmountText(total.total()));
     t.Post();
     t.Close();
 }
@@ -213,13 +273,7 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
     }
     auto table = std::make_unique<TDBF>(clock);
     try {
-        for (const char* name : kFieldNames) table->AddFieldDefs(u(name), dbfCharacter, kBankListCellWidth, 0);
-        table->SetTableName(temp);
-        table->CreateTable();
-        table->Close();
-        markDosText(temp);
-        table->Open();
-        writeRows(*table, header, rows);
+        formBankList(*table, temp, header, rows);
         table.reset();
         if (!syncToDisk(temp)) throw EDBFError(failedToSave(path));
         if (CachedFile::inUse(path)) throw EDBFError(busy);
@@ -231,6 +285,18 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
         QFile::remove(temp);
         throw;
     }
+}
+
+void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
+                  const std::vector<BankListRow>& rows) {
+    if (table.Active()) table.Close();
+    for (const char* name : kFieldNames) table.AddFieldDefs(u(name), dbfCharacter, kBankListCellWidth, 0);
+    table.SetTableName(tableName);
+    table.CreateTable();
+    table.Close();
+    markDosText(tableName);
+    table.Open();
+    writeRows(table, header, rows);
 }
 
 // ---- reading ----

@@ -28,6 +28,10 @@ QString bankListFileName(const QString& filial, const QString& branch, int listN
 QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings,
                      const QString& branch, int listNumber);
 
+// The amount as a list cell holds it: amountFileText's text ("1500", "1234.5", "0.25"), made
+// without the general number formatting for every amount below 10^13.
+QString bankListAmountText(double amount);
+
 // The header rows' values: the organization settings and the payment order details.
 struct BankListHeader {
     QString bankName;            // "Название банка"
@@ -62,6 +66,12 @@ QString checkBankList(const BankListHeader& header, const std::vector<BankListRo
 // Every failure is an EDBFError. clock gives the header date (null: the system clock).
 void writeBankList(const QString& path, const BankListHeader& header,
                    const std::vector<BankListRow>& rows, const Clock* clock = nullptr);
+
+// The writing itself, on the given table and file name, without the check and the temporary file:
+// CreateTable, Close, the language byte, Open, rows 1-6, the employee rows with their numbers,
+// then column by column from the first employee row with Next, then the total; Post, Close.
+void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
+                  const std::vector<BankListRow>& rows);
 
 // What a list file says, read back through TDBF (text already decoded from the DOS code page).
 // Only a file of more than 7 records holds a list: of a shorter one only recordCount is read and

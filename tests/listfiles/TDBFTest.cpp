@@ -401,6 +401,10 @@ TEST_F(TDBFTest, ConvertCodePageTakesTheDosCodePageRules) {
     EXPECT_EQ(ConvertCodePage(u("日本")), QByteArray("??"));
     EXPECT_EQ(ConvertCodePage(QString()), QByteArray());
     EXPECT_EQ(ConvertCodePage(toCp866(u("Щёлково №2"))), u("Щёлково №2"));
+    for (char16_t c = 1; c != 0; ++c) {  // every other character as the platform's table has it
+        if (c == 0x00A0) continue;
+        ASSERT_EQ(ConvertCodePage(QString(QChar(c))), toCp866(QString(QChar(c)))) << int(c);
+    }
     for (int b = 0x80; b < 0x100; ++b) {  // each byte reads as one character and comes back
         QByteArray one(1, char(b));
         if (b == 0xFF) continue;  // the no-break space comes back as a plain space

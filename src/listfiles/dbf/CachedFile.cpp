@@ -27,7 +27,25 @@ bool lockFile(QFile& file, bool exclusive) {
 #endif
 }
 
+// Blocks given back by closed files, for the next one: fresh memory costs a page fault a page.
+constexpr std::size_t kPooledBlocks = 64;
+thread_local std::vector<std::unique_ptr<char[]>> blockPool;
+
 }  // namespace
+
+std::unique_ptr<char[]> CachedFile::takeBlock() {
+    if (blockPool.empty()) return std::unique_ptr<char[]>(new char[kBlockSize]);
+    std::unique_ptr<char[]> b = std::move(blockPool.back());
+    blockPool.pop_back();
+    return b;
+}
+
+void CachedFile::dropBlocks() {
+    for (Block& b : blocks_)
+        if (b.data && blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(b.data));
+    blocks_.clear();
+    loaded_ = 0;
+}
 
 std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create,
                                              Status& status) {
@@ -56,7 +74,7 @@ bool CachedFile::inUse(const QString& path) {
     return !lockFile(f, true);
 }
 
-CachedFile::~CachedFile() = default;
+CachedFile::~CachedFile() { dropBlocks(); }
 
 bool CachedFile::readAt(qint64 offset, char* out, qint64 length) {
     if (!file_.seek(offset)) return false;
@@ -81,34 +99,41 @@ bool CachedFile::writeAt(qint64 offset, const char* in, qint64 length) {
 }
 
 CachedFile::Block* CachedFile::block(qint64 index) {
-    if (index == lastIndex_) return last_;
-    auto it = blocks_.find(index);
-    if (it == blocks_.end()) {
-        if (blocks_.size() >= kMaxBlocks) {
-            // Bounded memory on big files: write back and start over.
-            if (!flush()) return nullptr;
-            blocks_.clear();
-        }
-        Block b;
-        b.data.reset(new char[kBlockSize]);
-        qint64 start = index * kBlockSize;
-        qint64 onDisk = std::clamp<qint64>(diskSize_ - start, 0, kBlockSize);
-        if (onDisk > 0 && !readAt(start, b.data.get(), onDisk)) {
-            lastIndex_ = -1;
-            last_ = nullptr;
-            return nullptr;
-        }
-        std::memset(b.data.get() + onDisk, 0, kBlockSize - onDisk);
-        it = blocks_.emplace(index, std::move(b)).first;
+    if (index < qint64(blocks_.size()) && blocks_[index].data) return &blocks_[index];
+    if (loaded_ >= kMaxBlocks) {
+        // Bounded memory on big files: write back and start over.
+        if (!flush()) return nullptr;
+        dropBlocks();
     }
-    lastIndex_ = index;
-    last_ = &it->second;
-    return last_;
+    std::unique_ptr<char[]> data = takeBlock();
+    const qint64 start = index * kBlockSize;
+    const qint64 onDisk = std::clamp<qint64>(diskSize_ - start, 0, kBlockSize);
+    if (onDisk > 0 && !readAt(start, data.get(), onDisk)) {
+        if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(data));
+        return nullptr;
+    }
+    std::memset(data.get() + onDisk, 0, kBlockSize - onDisk);
+    if (index >= qint64(blocks_.size())) blocks_.resize(index + 1);
+    blocks_[index].data = std::move(data);
+    blocks_[index].dirty = false;
+    ++loaded_;
+    return &blocks_[index];
 }
 
-bool CachedFile::read(qint64 offset, char* out, qint64 length) {
+bool CachedFile::readSlow(qint64 offset, char* out, qint64 length) {
     if (offset < 0 || length < 0 || offset > size_ - length) return false;
-    if (!cached_) return readAt(offset, out, length);
+    if (length == 0) return true;
+    if (!cached_ || offset / kBlockSize != (offset + length - 1) / kBlockSize) {
+        // Through a copy, so that a failure half way leaves out as it was.
+        std::vector<char> copy(length);
+        bool ok = cached_ ? readBlocks(offset, copy.data(), length) : readAt(offset, copy.data(), length);
+        if (ok) std::memcpy(out, copy.data(), length);
+        return ok;
+    }
+    return readBlocks(offset, out, length);
+}
+
+bool CachedFile::readBlocks(qint64 offset, char* out, qint64 length) {
     while (length > 0) {
         qint64 index = offset / kBlockSize;
         qint64 at = offset - index * kBlockSize;
@@ -123,7 +148,7 @@ bool CachedFile::read(qint64 offset, char* out, qint64 length) {
     return true;
 }
 
-bool CachedFile::write(qint64 offset, const char* in, qint64 length) {
+bool CachedFile::writeSlow(qint64 offset, const char* in, qint64 length) {
     if (offset < 0 || length < 0) return false;
     if (!cached_) {
         if (!writeAt(offset, in, length)) return false;
@@ -148,14 +173,11 @@ bool CachedFile::write(qint64 offset, const char* in, qint64 length) {
 
 bool CachedFile::flush() {
     if (!cached_) return true;
-    std::vector<qint64> dirty;
-    for (const auto& [index, b] : blocks_)
-        if (b.dirty) dirty.push_back(index);
-    std::sort(dirty.begin(), dirty.end());
-    for (qint64 index : dirty) {
+    for (std::size_t index = 0; index < blocks_.size(); ++index) {
         Block& b = blocks_[index];
-        qint64 start = index * kBlockSize;
-        qint64 n = std::min(kBlockSize, size_ - start);
+        if (!b.dirty) continue;
+        const qint64 start = qint64(index) * kBlockSize;
+        const qint64 n = std::min(kBlockSize, size_ - start);
         if (n > 0 && !writeAt(start, b.data.get(), n)) return false;
         b.dirty = false;
         diskSize_ = std::max(diskSize_, start + std::max<qint64>(n, 0));

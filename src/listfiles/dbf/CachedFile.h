@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QString>
 
+#include <cstring>
+
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace zorvik {
 
@@ -27,10 +29,26 @@ public:
     CachedFile& operator=(const CachedFile&) = delete;
 
     qint64 size() const { return size_; }
-    // False when part of the range lies past the end or the file cannot be read.
-    bool read(qint64 offset, char* out, qint64 length);
+    // Exclusive: reads and writes go to the copy until flush().
+    bool cached() const { return cached_; }
+    // False when part of the range lies past the end or the file cannot be read; out is then
+    // left as it was.
+    bool read(qint64 offset, char* out, qint64 length) {
+        if (Block* b = fastBlock(offset, length)) {
+            std::memcpy(out, b->data.get() + offset % kBlockSize, length);
+            return true;
+        }
+        return readSlow(offset, out, length);
+    }
     // Writing past the end grows the file.
-    bool write(qint64 offset, const char* in, qint64 length);
+    bool write(qint64 offset, const char* in, qint64 length) {
+        if (Block* b = fastBlock(offset, length); b && offset + length <= size_) {
+            std::memcpy(b->data.get() + offset % kBlockSize, in, length);
+            b->dirty = true;
+            return true;
+        }
+        return writeSlow(offset, in, length);
+    }
     // Writes everything pending; false on failure, leaving it pending.
     bool flush();
 
@@ -39,22 +57,34 @@ private:
     static constexpr std::size_t kMaxBlocks = 256;  // 16 MB
 
     struct Block {
-        std::unique_ptr<char[]> data;
+        std::unique_ptr<char[]> data;  // null: not read yet
         bool dirty = false;
     };
 
     CachedFile() = default;
+    // The block that holds the whole range, when it is in memory already.
+    Block* fastBlock(qint64 offset, qint64 length) {
+        if (!cached_ || offset < 0 || length <= 0 || offset > size_ - length) return nullptr;
+        const qint64 index = offset / kBlockSize;
+        if (index != (offset + length - 1) / kBlockSize || index >= qint64(blocks_.size())) return nullptr;
+        Block* b = &blocks_[index];
+        return b->data ? b : nullptr;
+    }
+    bool readSlow(qint64 offset, char* out, qint64 length);
+    bool writeSlow(qint64 offset, const char* in, qint64 length);
     Block* block(qint64 index);
+    static std::unique_ptr<char[]> takeBlock();
+    void dropBlocks();
     bool readAt(qint64 offset, char* out, qint64 length);
+    bool readBlocks(qint64 offset, char* out, qint64 length);
     bool writeAt(qint64 offset, const char* in, qint64 length);
 
     QFile file_;
     bool cached_ = true;
     qint64 size_ = 0;      // as the component sees it, pending writes included
     qint64 diskSize_ = 0;  // as it is on the disk
-    std::unordered_map<qint64, Block> blocks_;
-    qint64 lastIndex_ = -1;
-    Block* last_ = nullptr;
+    std::vector<Block> blocks_;  // by block number
+    std::size_t loaded_ = 0;
 };
 
 }  // namespace zorvik

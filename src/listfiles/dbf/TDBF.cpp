@@ -29,11 +29,10 @@ void putLe32(unsigned char* p, quint32 v) {
     for (int i = 0; i < 4; ++i) p[i] = uchar(v >> (8 * i));
 }
 
-// Trim as the original did: every byte up to the space counts as blank.
-QByteArray trimmed(const char* p, int n, bool leading) {
+// Every byte up to the space counts as blank.
+QByteArray trimmed(const char* p, int n) {
     int b = 0, e = n;
-    if (leading)
-        while (b < e && uchar(p[b]) <= 0x20) ++b;
+    while (b < e && uchar(p[b]) <= 0x20) ++b;
     while (e > b && uchar(p[e - 1]) <= 0x20) --e;
     return QByteArray(p + b, e - b);
 }
@@ -64,12 +63,45 @@ constexpr int kMaxHeaderLength = 0xFFFF;
 
 EDBFError::EDBFError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
-QByteArray ConvertCodePage(const QString& source) {
-    // The no-break space is a plain space in a list file, as a DOS program would show it anyway.
-    QString s = source;
-    s.replace(QChar(0x00A0), QChar(' '));
-    return toCp866(s);
+namespace {
+
+// Characters to CP866 bytes, read off the platform's own table; what the table lacks takes the
+// platform's best-fit rule, one character at a time.
+struct OemTable {
+    std::array<unsigned char, 0x10000> map{};
+    OemTable() {
+        QByteArray high(128, '\0');
+        for (int i = 0; i < 128; ++i) high[i] = char(0x80 + i);
+        const QString chars = fromCp866(high);
+        for (int i = 0; i < 128; ++i) map[chars[i].unicode()] = uchar(0x80 + i);
+        map[0x00A0] = ' ';  // the no-break space is a plain space in a list file
+    }
+};
+
+void encodeOem(const QChar* in, qsizetype n, char* out) {
+    static const OemTable table;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = in[i].unicode();
+        if (c < 0x80) {
+            out[i] = char(c);
+        } else if (unsigned char b = table.map[c]) {
+            out[i] = char(b);
+        } else {
+            QByteArray fit = toCp866(QString(in[i]));
+            out[i] = fit.isEmpty() ? '?' : fit[0];
+        }
+    }
 }
+
+}  // namespace
+
+QByteArray ConvertCodePage(const QString& source) {
+    QByteArray out(source.size(), Qt::Uninitialized);
+    encodeOem(source.constData(), source.size(), out.data());
+    return out;
+}
+
+void ConvertCodePage(const QString& source, char* target) { encodeOem(source.constData(), source.size(), target); }
 
 QString ConvertCodePage(const QByteArray& source) { return fromCp866(source); }
 
@@ -197,6 +229,8 @@ void TDBF::Open() {
         ReadHeader();
         active_ = true;
         buffer_.fill(' ');
+        dirtyFrom_ = kRecordBufferSize;
+        dirtyTo_ = 0;
         if (recordCount_ > 0) ReadRecord(1);
         modified_ = false;
     } catch (...) {
@@ -293,7 +327,7 @@ QString TDBF::GetFieldData(int field) const {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
     const FieldDef& f = fields_[field - 1];
-    QByteArray raw = trimmed(buffer_.data() + f.offset, f.width, true);
+    QByteArray raw = trimmed(buffer_.data() + f.offset, f.width);
     switch (f.type) {
     case 'C':
         return dosText() ? fromCp866(raw) : fromCp1251(raw);
@@ -322,8 +356,22 @@ QString TDBF::GetFieldData(int field) const {
 }
 
 void TDBF::SetFieldData(int field, const QString& value) {
-    SetFieldData(field, dosText() ? ConvertCodePage(value) : toCp1251(value));
+    if (!dosText()) {
+        QByteArray bytes = toCp1251(value);
+        setField(field, bytes.constData(), bytes.size());
+        return;
+    }
+    char small[kRecordBufferSize];
+    if (value.size() <= kRecordBufferSize) {
+        encodeOem(value.constData(), value.size(), small);
+        setField(field, small, value.size());
+    } else {
+        QByteArray bytes = ConvertCodePage(value);
+        setField(field, bytes.constData(), bytes.size());
+    }
 }
+
+void TDBF::SetFieldData(int field, const QByteArray& value) { setField(field, value.constData(), value.size()); }
 
 QByteArray TDBF::formatValue(int field, QByteArray value) const {
     const FieldDef& f = fields_[field - 1];
@@ -361,25 +409,32 @@ QByteArray TDBF::formatValue(int field, QByteArray value) const {
     }
 }
 
-void TDBF::SetFieldData(int field, const QByteArray& value) {
+void TDBF::setField(int field, const char* data, qsizetype size) {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("SetFieldData: Неверный номер поля: ") + QString::number(field));
     const FieldDef& f = fields_[field - 1];
-    QByteArray v = trimmed(value.constData(), int(std::min<qsizetype>(value.size(), std::numeric_limits<int>::max())), false);
-    if (f.type != 'L' && v.size() > f.width) fail(badSize(recNo_, field));
-    if (!v.isEmpty()) v = formatValue(field, std::move(v));
+    while (size > 0 && uchar(data[size - 1]) <= 0x20) --size;
+    if (f.type != 'L' && size > f.width) fail(badSize(recNo_, field));
+    QByteArray formatted;
+    if (size > 0 && f.type != 'C') {
+        formatted = formatValue(field, QByteArray(data, size));
+        data = formatted.constData();
+        size = formatted.size();
+    }
     // Whatever the type, nothing is written past the field.
-    if (v.size() > f.width) fail(badSize(recNo_, field));
+    if (size > f.width) fail(badSize(recNo_, field));
     char* dst = buffer_.data() + f.offset;
-    qsizetype pad = f.width - v.size();
+    qsizetype pad = f.width - size;
     if (f.type == 'F' || f.type == 'M' || f.type == 'N') {
         std::memset(dst, ' ', pad);
-        std::memcpy(dst + pad, v.constData(), v.size());
+        std::memcpy(dst + pad, data, size);
     } else {
-        std::memcpy(dst, v.constData(), v.size());
-        std::memset(dst + v.size(), ' ', pad);
+        std::memcpy(dst, data, size);
+        std::memset(dst + size, ' ', pad);
     }
     modified_ = true;
+    dirtyFrom_ = std::min(dirtyFrom_, f.offset);
+    dirtyTo_ = std::max(dirtyTo_, f.offset + f.width);
 }
 
 // ---- internal steps ----
@@ -423,12 +478,12 @@ void TDBF::ReadHeader() {
 }
 
 void TDBF::ReadRecord(qint32 recNo) {
-    char record[kRecordBufferSize];
-    if (recNo < 1 || recNo > recordCount_ || !file_->read(recordOffset(recNo), record, recordLength_))
+    if (recNo < 1 || recNo > recordCount_ || !file_->read(recordOffset(recNo), buffer_.data(), recordLength_))
         fail("ReadRecord: Ошибка чтения записи");
-    std::memcpy(buffer_.data(), record, recordLength_);
     recNo_ = recNo;
     modified_ = false;
+    dirtyFrom_ = kRecordBufferSize;
+    dirtyTo_ = 0;
 }
 
 void TDBF::WriteHeader() {
@@ -448,14 +503,23 @@ void TDBF::WriteRecord() {
     // rather than written over the header.
     if (recNo_ < 1 || recNo_ > recordCount_) {
         modified_ = false;
+        dirtyFrom_ = kRecordBufferSize;
+        dirtyTo_ = 0;
         return;
     }
-    if (!today_.isValid() || header_[1] != uchar(((today_.year() - 1900) % 256 + 256) % 256) ||
-        header_[2] != today_.month() || header_[3] != today_.day())
-        SetDbfDate(today_);
-    if (!file_->write(recordOffset(recNo_), buffer_.data(), recordLength_))
+    if (!today_.isValid() || std::memcmp(&header_[1], todayBytes_.data(), 3) != 0) SetDbfDate(today_);
+    // Only this table writes the copy of an exclusive file: there the buffer differs from the
+    // record only where fields were set. A shared file takes the whole record, as it always did.
+    int from = 0, to = recordLength_;
+    if (file_->cached()) {
+        from = dirtyFrom_;
+        to = std::min(dirtyTo_, recordLength_);
+    }
+    if (from < to && !file_->write(recordOffset(recNo_) + from, buffer_.data() + from, to - from))
         fail("WriteRecord: Ошибка сохранения записи");
     modified_ = false;
+    dirtyFrom_ = kRecordBufferSize;
+    dirtyTo_ = 0;
 }
 
 void TDBF::SetDbfDate(const QDate& date) {
@@ -468,10 +532,15 @@ void TDBF::SetDbfDate(const QDate& date) {
 }
 
 void TDBF::refreshToday(bool always) {
+    // Asking the system clock costs microseconds; a record takes far less.
+    if (!always && today_.isValid() && (++sinceToday_ & 63) != 0) return;
     auto now = std::chrono::steady_clock::now();
     if (always || !today_.isValid() || now - todayAt_ > std::chrono::seconds(1)) {
         today_ = clock_->today();
         todayAt_ = now;
+        if (today_.isValid())
+            todayBytes_ = {uchar(((today_.year() - 1900) % 256 + 256) % 256), uchar(today_.month()),
+                           uchar(today_.day())};
     }
 }
 

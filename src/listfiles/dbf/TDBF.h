@@ -44,6 +44,8 @@ enum TDBFFieldType : int {
 // dashes and the no-break space get their plain forms, anything else CP866 lacks becomes "?".
 // One character gives one byte.
 QByteArray ConvertCodePage(const QString& source);
+// The same into target, which takes source.size() bytes.
+void ConvertCodePage(const QString& source, char* target);
 // DOS code page bytes back to text.
 QString ConvertCodePage(const QByteArray& source);
 
@@ -115,11 +117,14 @@ private:
     void refreshToday(bool always);
     bool dosText() const;
     QByteArray formatValue(int field, QByteArray value) const;
+    void setField(int field, const char* data, qsizetype size);
 
     const Clock* clock_;
     std::unique_ptr<Clock> ownClock_;
     QDate today_;
     std::chrono::steady_clock::time_point todayAt_{};
+    std::array<unsigned char, 3> todayBytes_{};
+    unsigned sinceToday_ = 0;
     QString tableName_;
     bool exclusive_ = true;
     bool active_ = false;
@@ -134,6 +139,8 @@ private:
     std::array<unsigned char, 32> header_{};
     std::vector<FieldDef> fields_;
     std::array<char, kRecordBufferSize> buffer_{};
+    int dirtyFrom_ = kRecordBufferSize;  // the bytes of the buffer set since it was read
+    int dirtyTo_ = 0;
 };
 
 }  // namespace zorvik
