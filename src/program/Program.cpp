@@ -12,6 +12,9 @@
 // import
 // maintenance
 // listfiles
+#include "listfiles/FormingCommands.h"
+#include "listfiles/TForm9.h"
+#include "listfiles/TGridReport.h"
 // lists_window
 
 namespace zorvik {
@@ -28,6 +31,9 @@ struct Program::Parts {
     // maintenance
 
     // listfiles
+    TGridReport* gridReport = nullptr;  // owned by the main window
+    TForm9* form9 = nullptr;
+    std::unique_ptr<FormingCommands> forming;
 
     // lists_window
 };
@@ -55,6 +61,8 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // maintenance: TForm7
 
     // listfiles: TGridReport, TForm9
+    parts_->gridReport = new TGridReport(f1);
+    parts_->form9 = new TForm9(f1);
 
     // lists_window: TForm10
 
@@ -66,6 +74,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // payroll: commands
 
     // listfiles: commands
+    parts_->forming = std::make_unique<FormingCommands>(f1, *parts_->form9, *parts_->gridReport);
 
     // lists_window: commands
 
