@@ -3,24 +3,38 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
-#include "platform/Money.h"
+#include "listfiles/FormingCommands.h"
 #include "settings/TSettingsStore.h"
-#include "widgets/TDateEdit.h"
-#include "widgets/TLabeledEdit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace zorvik {
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+std::filesystem::path nativePath(const QString& path) {
+#if defined(Q_OS_WIN)
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 }  // namespace
 
 TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
@@ -52,44 +66,12 @@ TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
 }
 
 ReportData TGridReport::Collect(const QString& orderNumber, const QString& orderDate, const QString& kindCode) const {
-    ReportData d;
-    const TForm2* f2 = main_.Form2;
-    if (f2) {
-        d.bank = f2->LabeledEdit5->text();
-        d.organization = f2->LabeledEdit1->text();
-        d.ogrn = f2->LabeledEdit12->text();
-        d.account = f2->LabeledEdit7->text();
-        d.contract = f2->LabeledEdit4->text();
-        d.contractDate = f2->MaskEdit1->shownText().trimmed() == ".  ." ? QString() : f2->MaskEdit1->shownText();
-        d.chiefAccountant = f2->LabeledEdit9->text();
-        d.payrollAccountant = f2->LabeledEdit10->text();
-    }
-    d.filial = TSettingsStore(main_.folder().settings()).option("filial", "f") == "t";
-    d.orderNumber = orderNumber;
-    d.orderDate = orderDate;
-    d.kindCode = kindCode;
-    for (const QString& k : kindsOfCredit())
-        if (k.startsWith(kindCode + " - ")) d.kindText = k.mid(kindCode.size() + 3);
-    TTableView& z = const_cast<TForm1&>(main_).Zarplata();
-    const int fNum = z.FieldIndex(u("№ п/п")), fAcc = z.FieldIndex(u("Номер счёта")),
-              fSur = z.FieldIndex(u("Фамилия")), fName = z.FieldIndex(u("Имя")), fPat = z.FieldIndex(u("Отчество")),
-              fSum = z.FieldIndex(u("Сумма")), fNote = z.FieldIndex(u("Примечание"));
-    Totaliser total;
-    for (int i = 0; i < z.RecordCount(); ++i) {
-        const auto& v = z.visibleRow(i).values;
-        ReportRow r{v[fNum].toString(), v[fAcc].toString(), v[fSur].toString(), v[fName].toString(),
-                    v[fPat].toString(), roundHundredths(v[fSum].toDouble()), v[fNote].toString()};
-        total.add(r.amount);
-        d.rows.push_back(r);
-    }
-    d.total = total.total();
-    return d;
+    const bool filial = TSettingsStore(main_.folder().settings()).option("filial", "f") == "t";
+    return reportData(organizationOf(main_), {orderNumber, orderDate, kindCode},
+                      payrollRows(const_cast<TForm1&>(main_).Zarplata()), filial);
 }
 
-void TGridReport::SetData(const ReportData& data) {
-    data_ = data;
-    PreviewWidget->updatePreview();
-}
+void TGridReport::SetData(const ReportData& data) { data_ = data; }
 
 void TGridReport::Preview() {
     PreviewWidget->updatePreview();
@@ -104,12 +86,37 @@ void TGridReport::render(QPrinter* printer) const {
 }
 
 QString TGridReport::WritePdf(const QString& path) const {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    render(&printer);
-    if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) return u("не удалось записать файл ") + path;
+    // Written beside the target and renamed into place: a failure never leaves half a PDF, nor
+    // destroys an older one of that name.
+    const QFileInfo target(path);
+    QString temp;
+    {
+        QTemporaryFile reserve(target.absolutePath() + "/.~" + target.completeBaseName() + "-XXXXXX.pdf");
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) return reserve.errorString();
+        temp = reserve.fileName();
+    }
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temp);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        render(&printer);
+        if (printer.printerState() == QPrinter::Error) {
+            QFile::remove(temp);
+            return u("не удалось записать файл ") + QDir::toNativeSeparators(path);
+        }
+    }  // the PDF is complete once its printer is gone
+    if (QFileInfo(temp).size() == 0) {
+        QFile::remove(temp);
+        return u("не удалось записать файл ") + QDir::toNativeSeparators(path);
+    }
+    std::error_code ec;
+    std::filesystem::rename(nativePath(temp), nativePath(path), ec);
+    if (ec) {
+        QFile::remove(temp);
+        return QString::fromLocal8Bit(ec.message().c_str());
+    }
     return {};
 }
 
@@ -119,11 +126,15 @@ void TGridReport::print() {
     dialog.setWindowTitle(u("Печать списка"));
     if (main_.platform().modal->exec(dialog) != QDialog::Accepted) return;
     render(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        main_.prompter().message(u("Не удалось напечатать список: принтер сообщил об ошибке."), u("Ошибка"),
+                                 MsgIcon::Error);
 }
 
 void TGridReport::savePdf() {
-    const QString path =
-        main_.platform().files->saveFile(this, u("Сохранить список в PDF"), u("Документ PDF|*.pdf"), u("список.pdf"));
+    const QString suggested = u("Список %1.pdf").arg(main_.Label8->text().trimmed());
+    const QString path = main_.platform().files->saveFile(this, u("Сохранить список в PDF"), u("Документ PDF|*.pdf"),
+                                                          suggested);
     if (path.isEmpty()) return;
     const QString err = WritePdf(path);
     if (!err.isEmpty()) main_.prompter().message(u("Не удалось сохранить PDF: ") + err, u("Ошибка"), MsgIcon::Error);

@@ -18,6 +18,9 @@
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/TForm7.h"
 // listfiles
+#include "listfiles/FormingCommands.h"
+#include "listfiles/TForm9.h"
+#include "listfiles/TGridReport.h"
 // lists_window
 
 namespace zorvik {
@@ -39,6 +42,9 @@ struct Program::Parts {
     std::unique_ptr<MaintenanceCommands> maintenance;
 
     // listfiles
+    TGridReport* gridReport = nullptr;  // owned by the main window
+    TForm9* form9 = nullptr;
+    std::unique_ptr<FormingCommands> forming;
 
     // lists_window
 };
@@ -69,6 +75,8 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->form7 = new TForm7(f1.folder().settings(), &f1);
 
     // listfiles: TGridReport, TForm9
+    parts_->gridReport = new TGridReport(f1);
+    parts_->form9 = new TForm9(f1);
 
     // lists_window: TForm10
 
@@ -82,6 +90,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->payroll = new PayrollCommands(f1, *parts_->form3);
 
     // listfiles: commands
+    parts_->forming = std::make_unique<FormingCommands>(f1, *parts_->form9, *parts_->gridReport);
 
     // lists_window: commands
 

@@ -1,0 +1,41 @@
+#pragma once
+// Forming a list: what goes into the list file and the printed list, taken from the payroll table
+// and the organization's details, without any window.
+#include "listfiles/BankListFile.h"
+#include "listfiles/Report.h"
+
+#include <QString>
+#include <vector>
+
+namespace zorvik {
+
+class TTableView;
+
+// The organization's details as the settings window holds them.
+struct Organization {
+    QString name, ogrn, bank, account, currency, branch, contractNumber, contractDate;
+    QString chiefAccountant, payrollAccountant;
+};
+
+// The payment order the list goes with.
+struct PaymentOrder {
+    QString number, date, kindCode;
+};
+
+// The rows of "Зарплата" in the table's current order (the cursor does not move).
+std::vector<ReportRow> payrollRows(const TTableView& zarplata);
+
+BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order);
+std::vector<BankListRow> bankListRows(const std::vector<ReportRow>& rows);
+ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
+                      bool filial);
+
+// Empty when the file name built from the filial letter and the branch number names a file in the
+// lists folder; otherwise the message for the clerk.
+QString checkListFileName(const QString& fileName);
+
+// After a failed write of about bytes into folder: the system's reason, found by writing as much
+// into a scratch file there (removed again); empty when that write succeeds.
+QString writeFailureReason(const QString& folder, qint64 bytes);
+
+}  // namespace zorvik

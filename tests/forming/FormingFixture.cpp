@@ -1,0 +1,78 @@
+#include "FormingFixture.h"
+
+#include "settings/TSettingsStore.h"
+#include "widgets/TDateEdit.h"
+#include "widgets/TLabeledEdit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zorvik::test {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+FormingFixture::FormingFixture() = default;
+
+void FormingFixture::fillOrganization() {
+    TForm2& f = f2();
+    f.LabeledEdit1->setText(u("ООО «Ёлочка №1»"));
+    f.LabeledEdit12->setText("1027700132195");
+    f.LabeledEdit5->setText(u("Северо-Западный банк ПАО"));
+    f.LabeledEdit7->setText("40702810900000001234");
+    f.LabeledEdit6->setText("810");
+    f.LabeledEdit3->setText("1234");
+    f.LabeledEdit4->setText(u("12/ЗП-3"));
+    f.MaskEdit1->setShownText("01.02.2023");
+    f.LabeledEdit9->setText(u("Смирнова А.В."));
+    f.LabeledEdit10->setText(u("Кузнецова О.П."));
+}
+
+void FormingFixture::addPayroll(const std::vector<PayrollEntry>& entries) {
+    for (const PayrollEntry& e : entries) ProgramFixture::addPayroll(e.surname, e.name, e.patronymic, e.amount, e.account);
+    f1().SortBoth();
+    f1().RenumberPayroll();
+    f1().UpdatePayrollCount();
+    f1().RecomputeTotal();
+}
+
+TForm9& FormingFixture::form9() { return *f1().findChild<TForm9*>("TForm9"); }
+TGridReport& FormingFixture::report() { return *f1().findChild<TGridReport*>("TGridReport"); }
+
+void FormingFixture::form(const QString& number, int kind, bool confirm) {
+    modal().then([=, this](QDialog& d) {
+        if (d.objectName() == "spare") return;
+        auto* w = qobject_cast<TForm9*>(&d);
+        ASSERT_NE(w, nullptr) << "the payment order window comes first";
+        ++orderShown;
+        w->Edit11->setText(number);
+        w->ComboBox1->setCurrentIndex(kind - 1);
+        (confirm ? w->Button1 : w->Button2)->click();
+    });
+    modal().then([this](QDialog& d) {
+        if (d.objectName() == "spare") return;
+        auto* r = qobject_cast<TGridReport*>(&d);
+        ASSERT_NE(r, nullptr) << "the printed list follows the file";
+        printed = r->Data();
+        ++printedCount;
+        if (whilePrinting) whilePrinting();
+        r->CloseButton->click();
+    });
+    f1().BitBtn12->click();
+    while (modal().pending() > 0) {  // a window that did not come: spend its script
+        QDialog spare;
+        spare.setObjectName("spare");
+        modal().exec(spare);
+    }
+}
+
+QStringList FormingFixture::listsFolder() const {
+    return QDir(folder.path("ZELVO")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QString FormingFixture::setting(const char* key) const {
+    return TSettingsStore(folder.path("zelvo.ini")).option(key, "(missing)");
+}
+
+}  // namespace zorvik::test

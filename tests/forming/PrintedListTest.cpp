@@ -1,0 +1,170 @@
+// The printed list: what it shows (read back from its PDF by pdftotext), printing and saving a PDF
+// from the preview, and "Печать" on the payroll tab.
+#include "FormingFixture.h"
+#include "settings/TSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QPushButton>
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+// The text of a PDF as pdftotext reads it, runs of white space made one space.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return "(pdftotext failed) " + p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+std::vector<PayrollEntry> threeEntries() {
+    return {
+        {u("Щукин-Пересветов"), u("Ян"), QString(), 99.999, "40817810000000000003"},
+        {u("Ёжикова"), u("Алёна"), u("Петровна"), 1500, "40817810000000000002"},
+        {u("Антонова"), u("Инна"), u("Сергеевна"), 1234.5, "40817810000000000001"},
+    };
+}
+
+class PrintedList : public ::testing::Test {
+protected:
+    FormingFixture fx;
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        fx.start();
+        fx.fillOrganization();
+        fx.addPayroll(threeEntries());
+    }
+    QString pdf = fx.folder.path("list.pdf");
+};
+
+TEST_F(PrintedList, ThePdfHoldsTheHeadTheRowsTheCountTheTotalAndTheSignatures) {
+    fx.form("17", 1);
+    ASSERT_EQ(fx.printedCount, 1);
+    ASSERT_EQ(fx.report().WritePdf(pdf), QString());
+    const QString text = pdfText(pdf);
+    const char* expected[] = {
+        "Северо-Западный банк ПАО",
+        "К платежному поручению № 17 от 05.03.2024",
+        "Вид зачисления: 01 - заработная плата",
+        "ООО «Ёлочка №1»",
+        "ОГРН 1027700132195",
+        "40702810900000001234",
+        "По договору № 12/ЗП-3 от 01.02.2023",
+        "№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание",
+        "1 40817810000000000001 Антонова Инна Сергеевна 1234,50",
+        "2 40817810000000000002 Ёжикова Алёна Петровна 1500,00",
+        "3 40817810000000000003 Щукин-Пересветов Ян 100,00",
+        "ИТОГО: 2834,50",
+        "Количество сотрудников: 3",
+        "Итого: 2834,50 руб.",
+        "Итого прописью: Две тысячи восемьсот тридцать четыре рубля 50 копеек",
+        "Главный бухгалтер ____________________ Смирнова А.В.",
+        "Бухгалтер по зарплате ____________________ Кузнецова О.П.",
+    };
+    for (const char* e : expected) EXPECT_TRUE(text.contains(u(e))) << e << "\nin: " << text.toStdString();
+    EXPECT_FALSE(text.contains(u("филиале-получателе")));
+
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("filial", "t");
+    fx.prompter().answer(Ok);
+    fx.form("18", 7);
+    ASSERT_EQ(fx.report().WritePdf(pdf), QString());  // replaces the first one
+    const QString second = pdfText(pdf);
+    EXPECT_TRUE(second.contains(u("Счета физических лиц открыты в филиале-получателе.")));
+    EXPECT_TRUE(second.contains(u("Вид зачисления: 07 - прочие выплаты")));
+    EXPECT_TRUE(second.contains(u("К платежному поручению № 18 от 05.03.2024")));
+}
+
+TEST_F(PrintedList, PrintingGoesThroughThePrintDialog) {
+    const QString printed = fx.folder.path("printer-output.pdf");
+    fx.whilePrinting = [&] {
+        fx.modal().then([&](QDialog& d) {  // the print dialog, cancelled
+            ASSERT_NE(qobject_cast<QPrintDialog*>(&d), nullptr);
+            d.done(QDialog::Rejected);
+        });
+        fx.report().PrintButton->click();
+        EXPECT_FALSE(QFileInfo::exists(printed));
+        fx.modal().then([&](QDialog& d) {  // and then confirmed on a printer that writes a PDF
+            QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(printed);
+            d.done(QDialog::Accepted);
+        });
+        fx.report().PrintButton->click();
+    };
+    fx.form();
+    EXPECT_TRUE(pdfText(printed).contains(u("Итого прописью: Две тысячи восемьсот тридцать четыре рубля 50 копеек")));
+    EXPECT_EQ(fx.modal().unscripted(), 0);
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
+}
+
+TEST_F(PrintedList, SavingAPdfFromThePreview) {
+    fx.folder.write("old.pdf", "an older file");
+    fx.whilePrinting = [&] {
+        fx.sp.files.next(QString());  // the clerk cancels the save dialog
+        fx.report().PdfButton->click();
+        fx.sp.files.next(fx.folder.path("old.pdf"));
+        fx.report().PdfButton->click();
+        fx.sp.files.next(fx.folder.path("no such folder/list.pdf"));
+        fx.report().PdfButton->click();
+    };
+    fx.form();
+    EXPECT_EQ(fx.sp.files.titles, QStringList(3, u("Сохранить список в PDF")));
+    EXPECT_TRUE(pdfText(fx.folder.path("old.pdf")).contains(u("Количество сотрудников: 3")));
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Не удалось сохранить PDF: ")));
+    EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(fx.folder.exists("no such folder"));
+    EXPECT_EQ(QDir(fx.folder.dir()).entryList({"*.pdf", ".~*"}, QDir::Files | QDir::Hidden), QStringList({"old.pdf"}));
+}
+
+TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder) {
+    auto print = [&] {
+        std::optional<ReportData> shown;
+        fx.modal().then([&](QDialog& d) {
+            shown = static_cast<TGridReport&>(d).Data();
+            EXPECT_EQ(d.windowTitle(), u("Печать списка"));
+        });
+        fx.f1().BitBtn10->click();
+        return shown;
+    };
+    // Before any forming: the payment order window's fields.
+    std::optional<ReportData> d = print();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->orderNumber, "1");
+    EXPECT_EQ(d->orderDate, "05.03.2024");
+    EXPECT_EQ(d->kindCode, "01");
+    EXPECT_EQ(d->rows.size(), 3);
+    EXPECT_EQ(d->rows[0].surname, u("Антонова"));
+    EXPECT_EQ(d->organization, u("ООО «Ёлочка №1»"));
+    EXPECT_EQ(d->chiefAccountant, u("Смирнова А.В."));
+
+    fx.form("42", 3);
+    fx.form("99", 5, false);  // shown again and cancelled: its fields start afresh
+    fx.addPayroll({{u("Яковлев"), u("Яков"), u("Яковлевич"), 1, "40817810000000000009"}});
+    d = print();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->orderNumber, "42");
+    EXPECT_EQ(d->kindCode, "03");
+    EXPECT_EQ(d->rows.size(), 4);
+    EXPECT_DOUBLE_EQ(d->total, 2835.5);
+
+    fx.f1().Zarplata().ClearFilter();
+    while (fx.f1().Zarplata().RecordCount() > 0) {
+        fx.f1().Zarplata().First();
+        fx.f1().Zarplata().Delete();
+    }
+    const int shown = fx.modal().shown();
+    fx.f1().BitBtn10->click();
+    EXPECT_EQ(fx.modal().shown(), shown);
+    EXPECT_EQ(fx.prompter().texts().last(), u("Список сотрудников на заработную плату пуст: печатать нечего."));
+}
+
+}  // namespace
