@@ -13,6 +13,8 @@
 // maintenance
 // listfiles
 // lists_window
+#include "lists_window/ListsWindowCommands.h"
+#include "lists_window/TForm10.h"
 
 namespace zorvik {
 
@@ -30,6 +32,7 @@ struct Program::Parts {
     // listfiles
 
     // lists_window
+    TForm10* form10 = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
@@ -57,6 +60,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // listfiles: TGridReport, TForm9
 
     // lists_window: TForm10
+    parts_->form10 = new TForm10(f1);
 
     // signing: TForm11
 
@@ -68,6 +72,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // listfiles: commands
 
     // lists_window: commands
+    new ListsWindowCommands(f1, *parts_->form10);  // owned by the main window
 
     // signing: commands
 
