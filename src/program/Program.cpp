@@ -22,6 +22,8 @@
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
 // lists_window
+#include "lists_window/ListsWindowCommands.h"
+#include "lists_window/TForm10.h"
 
 namespace zorvik {
 
@@ -47,6 +49,7 @@ struct Program::Parts {
     std::unique_ptr<FormingCommands> forming;
 
     // lists_window
+    TForm10* form10 = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
@@ -79,6 +82,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->form9 = new TForm9(f1);
 
     // lists_window: TForm10
+    parts_->form10 = new TForm10(f1);
 
     // signing: TForm11
 
@@ -93,6 +97,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->forming = std::make_unique<FormingCommands>(f1, *parts_->form9, *parts_->gridReport);
 
     // lists_window: commands
+    new ListsWindowCommands(f1, *parts_->form10);  // owned by the main window
 
     // signing: commands
 
