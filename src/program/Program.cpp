@@ -8,6 +8,8 @@
 // employees
 // payroll
 // signing
+#include "signing/SigningCommands.h"
+#include "signing/TForm11.h"
 #include "signing/TForm4.h"
 // import
 // maintenance
@@ -22,6 +24,8 @@ struct Program::Parts {
     // payroll
 
     // signing
+    TForm11* form11 = nullptr;           // owned by the main window
+    SigningCommands* signing = nullptr;  // owned by the main window
 
     // import
 
@@ -59,6 +63,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // lists_window: TForm10
 
     // signing: TForm11
+    parts_->form11 = new TForm11(f1);
 
     // Commands.
     // employees: commands
@@ -70,6 +75,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // lists_window: commands
 
     // signing: commands
+    parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
 
     // import: commands
 
