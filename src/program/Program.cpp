@@ -11,6 +11,8 @@
 #include "payroll/PayrollCommands.h"
 #include "payroll/TForm3.h"
 // signing
+#include "signing/SigningCommands.h"
+#include "signing/TForm11.h"
 #include "signing/TForm4.h"
 // import
 // maintenance
@@ -36,6 +38,8 @@ struct Program::Parts {
     PayrollCommands* payroll = nullptr;  // owned by the main window
 
     // signing
+    TForm11* form11 = nullptr;           // owned by the main window
+    SigningCommands* signing = nullptr;  // owned by the main window
 
     // import
 
@@ -85,6 +89,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->form10 = new TForm10(f1);
 
     // signing: TForm11
+    parts_->form11 = new TForm11(f1);
 
     // Commands.
     // employees: commands
@@ -100,6 +105,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     new ListsWindowCommands(f1, *parts_->form10);  // owned by the main window
 
     // signing: commands
+    parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
 
     // import: commands
 

@@ -13,13 +13,14 @@
 namespace {
 
 QString organizationId() {
-    const QByteArray env = qgetenv("SBERSIGN_ORG_ID");
+    const QByteArray env = qgetenv("SBERSIGN_ORG_ID").trimmed();
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     QFile ini(QCoreApplication::applicationDirPath() + "/sbersign.ini");
     if (ini.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : ini.readAll().split('\n')) {
-            const QByteArray t = line.trimmed();
-            if (t.toLower().startsWith("id=")) return QString::fromLatin1(t.mid(3));
+            QByteArray t = line.trimmed();
+            if (t.startsWith("\xEF\xBB\xBF")) t = t.mid(3).trimmed();  // saved by Notepad
+            if (t.toLower().startsWith("id=")) return QString::fromUtf8(t.mid(3).trimmed());
         }
     }
     return QStringLiteral("0000DEMO");
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     }
     const QString path = QDir::fromNativeSeparators(args[2]);
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) return fail("cannot open", path);
+    // A missing list is an error, never a new empty file.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return fail("cannot open", path);
     const QByteArray bytes = f.readAll();
     const qint64 table = dbfLength(bytes);
     if (table < 0) return fail("not a DBF table", path);
@@ -59,12 +61,16 @@ int main(int argc, char** argv) {
         if (!f.resize(table)) return fail("cannot write", path);
         return 0;
     }
+    const QString id = organizationId();
+    // The block is read back as DOS text: keep it to plain ASCII, which reads the same there.
+    for (QChar c : id)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e) return fail("the identifier must be printable ASCII", id);
     const int signatures = bytes.mid(table).count("BICS");
-    const QString block = QString("\r\n%1-%2 %3 BICS SBERSIGN DEMO\r\n")
-                              .arg(organizationId())
-                              .arg(signatures + 1, 4, 10, QChar('0'))
-                              .arg(QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm:ss"));
-    f.seek(f.size());
-    if (f.write(block.toLatin1()) < 0) return fail("cannot write", path);
+    const QByteArray block = QString("\r\n%1-%2 %3 BICS SBERSIGN DEMO\r\n")
+                                 .arg(id)
+                                 .arg(signatures + 1, 4, 10, QChar('0'))
+                                 .arg(QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm:ss"))
+                                 .toLatin1();
+    if (!f.seek(f.size()) || f.write(block) != block.size() || !f.flush()) return fail("cannot write", path);
     return 0;
 }

@@ -1,0 +1,112 @@
+#include "signing/ListSignatures.h"
+
+#include "listfiles/dbf/TDBF.h"
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvik {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// A signature block is looked for again this many characters after the start of the last one.
+constexpr qsizetype kSignatureStep = 37;
+// Taken as the signature when its block has no "BICS".
+constexpr qsizetype kSignatureWithoutBics = 32;
+
+quint32 le(const QByteArray& b, int at, int bytes) {
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+[[noreturn]] void cannotRead(const QString& path, const QString& why) {
+    throw std::runtime_error(
+        u("Не удалось прочитать файл %1:\r%2").arg(QFileInfo(path).fileName(), why).toStdString());
+}
+
+}  // namespace
+
+QString tooManySignaturesText() { return u("Ошибка! Подписано более 2 раз"); }
+
+ListSignatures findSignatures(const QString& tail, const QString& id1) {
+    ListSignatures found;
+    QString t = tail;
+    // An empty prefix finds nothing: every file would otherwise look signed.
+    auto next = [&](QString& out) {
+        const qsizetype p = id1.isEmpty() ? -1 : t.indexOf(id1, 0, Qt::CaseInsensitive);
+        if (p >= 0) {
+            t.remove(0, p);
+            const qsizetype bics = t.indexOf(QLatin1String("BICS"));
+            out = bics >= 0 ? t.left(std::max<qsizetype>(bics - 1, 0)) : t.left(kSignatureWithoutBics);
+        }
+        t.remove(0, std::min(kSignatureStep, t.size()));
+    };
+    next(found.first);
+    next(found.second);
+    if (!id1.isEmpty() && t.contains(id1, Qt::CaseInsensitive))
+        found.first = found.second = tooManySignaturesText();
+    return found;
+}
+
+QString readSignatureTail(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) cannotRead(path, f.errorString());
+    const qint64 size = f.size();
+    const QByteArray head = f.read(12);
+    qint64 tableEnd = 0;
+    if (head.size() == 12) tableEnd = qint64(le(head, 8, 2)) + qint64(le(head, 4, 4)) * qint64(le(head, 10, 2));
+    const qint64 from = std::max({size - kSignatureTailBytes, qint64(0), std::min(tableEnd, size)});
+    if (!f.seek(from)) cannotRead(path, f.errorString());
+    const QByteArray bytes = f.read(size - from);
+    if (bytes.size() != size - from) cannotRead(path, f.errorString());
+    return fromCp866(bytes);
+}
+
+QString listNumberOfName(const QString& fileName) {
+    const QString base = fileName.section('.', 0, 0);
+    return base.right(3);
+}
+
+SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString& fileName, const QString& id1) {
+    SignedListInfo info;
+    info.fileName = fileName;
+    info.listNumber = listNumberOfName(fileName);
+    const QString path = folder + fileName;
+    table.SetTableName(path);
+    table.Open();
+    bool holdsList = false;
+    try {
+        holdsList = table.RecordCount() > 7;
+        if (holdsList) {
+            table.Last();
+            info.sum = table.GetFieldData(6);
+        }
+        table.Close();
+    } catch (...) {
+        if (table.Active()) {
+            try {
+                table.Close();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (holdsList) info.signatures = findSignatures(readSignatureTail(path), id1);
+    return info;
+}
+
+QString keyLifetimeMessage(int lifetimeDays, int ageDays) {
+    const int left = lifetimeDays - ageDays;
+    if (left <= 0) return u("Срок действия этой ЭЦП закончился!");
+    if (left == 1) return u("Срок действия этой ЭЦП остался меньше 1 дня");
+    if (left > 2 && left < 30) return u("Срок действия этой ЭЦП остался меньше %1 дней!").arg(left);
+    return {};
+}
+
+}  // namespace zorvik
