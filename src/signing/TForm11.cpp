@@ -37,7 +37,7 @@ QString TForm11::BaseCaption() { return u("Подпись списков"); }
 TForm11::TForm11(TForm1& main) : QDialog(&main), Table1(main.platform().clock) {
     setObjectName("TForm11");
     setWindowTitle(BaseCaption());
-    resize(820, 440);
+    resize(900, 440);
     Table1.SetExclusive(true);
 
     ListView1 = new QTreeWidget(this);
@@ -53,9 +53,11 @@ TForm11::TForm11(TForm1& main) : QDialog(&main), Table1(main.platform().clock) {
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSectionsMovable(false);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                            "border-bottom: 1px solid palette(mid); }"));
-    const int widths[] = {110, 95, 120, 230, 230};
+    // Grid lines; a style sheet on the items also has to draw the selection itself.
+    ListView1->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+    const int widths[] = {110, 95, 120, 270, 270};
     for (int c = 0; c < 5; ++c) ListView1->setColumnWidth(c, widths[c]);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -1,12 +1,15 @@
-// Signatures found in the tail of a list file, the key lifetime warnings, and the command lines
-// given to the signing program.
+// Signatures found in the tail of a list file, the key lifetime warnings, the command lines
+// given to the signing program, and the stand-in signing program itself.
 #include "listfiles/BankListFile.h"
 #include "listfiles/dbf/TDBF.h"
 #include "signing/ListSignatures.h"
 #include "signing/SigningProgram.h"
 #include "support/TestFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -149,4 +152,52 @@ TEST(SigningProgramRun, ARelativeFolderIsTakenFromTheProgramFolderNotTheSearchPa
     EXPECT_EQ(SigningProgram(r, "0", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/0sbersign.exe");
     EXPECT_EQ(SigningProgram(r, "", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/sbersign.exe");
     EXPECT_EQ(SigningProgram(r, "sign/", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/sign/sbersign.exe");
+}
+
+namespace {
+
+QString standIn() {
+    const QByteArray dir = qgetenv("ZORVIK_BINARY_DIR");
+    return dir.isEmpty() ? QCoreApplication::applicationDirPath() + "/sbersign"
+                         : QString::fromLocal8Bit(dir) + "/bin/sbersign";
+}
+
+int runStandIn(const QStringList& args, const QString& workdir, const QString& orgId = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("SBERSIGN_ORG_ID");
+    if (!orgId.isEmpty()) env.insert("SBERSIGN_ORG_ID", orgId);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workdir);
+    p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    p.start(standIn(), args);
+    if (!p.waitForFinished(10000)) return -1;
+    return p.exitCode();
+}
+
+}  // namespace
+
+// The stand-in signing program: one block per run behind the table, all of them gone with /e.
+TEST(StandInSigningProgram, SignsRemovesAndRefusesWhatIsNotAList) {
+    TestFolder dir;
+    QDir().mkpath(dir.path("ZELVO"));
+    writeBankList(dir.path("ZELVO/f1001.dbf"), BankListHeader{}, {{"1", "1", "A", "B", "C", 1}});
+    const QByteArray table = dir.read("ZELVO/f1001.dbf");
+    EXPECT_EQ(runStandIn({"/s", "ZELVO/f1001.dbf"}, dir.dir(), "5500ORG"), 0);
+    EXPECT_EQ(runStandIn({"/s", "ZELVO/f1001.dbf"}, dir.dir(), "5500ORG"), 0);
+    const QByteArray signed_ = dir.read("ZELVO/f1001.dbf");
+    ASSERT_TRUE(signed_.startsWith(table));
+    const ListSignatures s = findSignatures(QString::fromLatin1(signed_.mid(table.size())), "5500");
+    EXPECT_TRUE(s.first.startsWith("5500ORG-0001 ")) << s.first.toStdString();
+    EXPECT_TRUE(s.second.startsWith("5500ORG-0002 ")) << s.second.toStdString();
+    EXPECT_EQ(runStandIn({"/e", "ZELVO/f1001.dbf"}, dir.dir()), 0);
+    EXPECT_EQ(dir.read("ZELVO/f1001.dbf"), table);
+
+    EXPECT_NE(runStandIn({"/s", "ZELVO/missing.dbf"}, dir.dir()), 0);
+    EXPECT_FALSE(dir.exists("ZELVO/missing.dbf"));
+    dir.write("ZELVO/notes.dbf", "hello");
+    EXPECT_NE(runStandIn({"/s", "ZELVO/notes.dbf"}, dir.dir()), 0);
+    EXPECT_EQ(dir.read("ZELVO/notes.dbf"), "hello");
+    EXPECT_NE(runStandIn({"/x", "ZELVO/f1001.dbf"}, dir.dir()), 0);
+    EXPECT_EQ(dir.read("ZELVO/f1001.dbf"), table);
 }
