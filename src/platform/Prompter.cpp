@@ -9,7 +9,11 @@ namespace zorvik {
 int QtPrompter::ask(const QString& text, const QString& caption, MsgIcon icon, int buttons) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
-    box.setText(text);
+    // Messages break their lines with a carriage return; the box wants a line feed.
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    box.setTextFormat(Qt::PlainText);
+    box.setText(shown);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
