@@ -113,8 +113,8 @@ private:
     qint64 recordOffset(qint32 recNo) const;
     void flushOrThrow(const QString& message);
     void closeFile();
-    // Today from the clock; Next and Append ask it at most once a second.
     void refreshToday(bool always);
+    const QDate& today();
     bool dosText() const;
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
@@ -124,6 +124,7 @@ private:
     QDate today_;
     std::chrono::steady_clock::time_point todayAt_{};
     std::array<unsigned char, 3> todayBytes_{};
+    bool todayDue_ = true;
     unsigned sinceToday_ = 0;
     QString tableName_;
     bool exclusive_ = true;
