@@ -2,9 +2,11 @@
 // TDBF: one dBASE III table file (no memo, no index), a record at a time.
 //
 // Records that First/Last/Next/Prior/Append write go into the component's copy of the file and
-// reach the disk at Post and Close (at once when the table is opened with Exclusive = false, so
-// that other openers see them). The record buffer itself is written only by those calls: a change
-// made with SetFieldData and followed by Close alone is lost.
+// reach the disk at Post, Close and destruction (at once when the table is opened with
+// Exclusive = false, so that other openers see them). The record buffer itself is written only
+// by those moves and by Post: a change made with SetFieldData and followed by Close alone is lost.
+// Exclusive (the default) is an advisory lock no other opener shares; a shared opener shares
+// with other shared ones only.
 #include "platform/Clock.h"
 
 #include <QByteArray>
