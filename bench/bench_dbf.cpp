@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -60,93 +61,90 @@ Data& data() {
     return d;
 }
 
+// The same bytes, written once, a record at a time through a buffered file.
+void baselineWrite(const Data& d, const QString& path, bool sync) {
+    const int headerLength = 257, recordLength = 211;
+    QFile::remove(path);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(d.bytes.constData(), headerLength);
+    for (qsizetype at = headerLength; at + recordLength <= d.bytes.size(); at += recordLength)
+        f.write(d.bytes.constData() + at, recordLength);
+    f.write("\x1A", 1);
+    f.flush();
+#if defined(Q_OS_UNIX)
+    if (sync) ::fsync(f.handle());
+#else
+    (void)sync;
+#endif
+    f.close();
+}
+
+using Clk = std::chrono::steady_clock;
+double msSince(Clk::time_point t) { return std::chrono::duration<double, std::milli>(Clk::now() - t).count(); }
+
+// The last (longest) run of each benchmark, printed at the end.
+struct Result {
+    double figure, baseline;
+};
+std::map<std::string, Result>& results() {
+    static std::map<std::string, Result> r;
+    return r;
+}
+
+// Figure and baseline alternate within one run, so both see the same machine.
+void report(benchmark::State& state, double figure, double baseline, const char* what) {
+    const double n = double(state.iterations());
+    state.counters["figure_ms"] = figure / n;
+    state.counters["baseline_ms"] = baseline / n;
+    state.counters["ratio"] = figure / baseline;
+    results()[what] = {figure / n, baseline / n};
+}
+
+// Forming through TDBF (the table's file name, no temporary file) against the plain write.
 void BM_FormingThroughTDBF(benchmark::State& state) {
     Data& d = data();
     TDBF t;
-    const QString path = d.path("f1234001.dbf");
-    for (auto _ : state) formBankList(t, path, d.header, d.rows);
-    state.counters["rows"] = kRows;
-}
-
-// The same bytes, written once, a record at a time through a buffered file.
-void BM_BaselineBufferedWrite(benchmark::State& state) {
-    Data& d = data();
-    const QString path = d.path("baseline.dbf");
-    const int headerLength = 257, recordLength = 211;
+    double figure = 0, baseline = 0;
     for (auto _ : state) {
-        QFile::remove(path);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(d.bytes.constData(), headerLength);
-        for (qsizetype at = headerLength; at + recordLength <= d.bytes.size(); at += recordLength)
-            f.write(d.bytes.constData() + at, recordLength);
-        f.write("\x1A", 1);
-        f.close();
+        auto t0 = Clk::now();
+        formBankList(t, d.path("f1234001.dbf"), d.header, d.rows);
+        figure += msSince(t0);
+        auto t1 = Clk::now();
+        baselineWrite(d, d.path("baseline.dbf"), false);
+        baseline += msSince(t1);
     }
-    state.SetBytesProcessed(state.iterations() * d.bytes.size());
+    report(state, figure, baseline, "forming a 10,000-row list through TDBF");
 }
 
-// The whole of writeBankList: checks, a temporary file synced to the disk, the rename.
+// The whole of writeBankList (checks, a temporary file synced to the disk, the rename) against
+// the plain write synced to the disk.
 void BM_WriteBankList(benchmark::State& state) {
     Data& d = data();
-    const QString path = d.path("f1234002.dbf");
-    for (auto _ : state) writeBankList(path, d.header, d.rows);
-}
-
-// Its baseline: the same bytes through a buffered file, synced to the disk.
-void BM_BaselineBufferedWriteSynced(benchmark::State& state) {
-    Data& d = data();
-    const QString path = d.path("baseline2.dbf");
+    double figure = 0, baseline = 0;
     for (auto _ : state) {
-        QFile::remove(path);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        for (qsizetype at = 0; at < d.bytes.size(); at += 211) f.write(d.bytes.constData() + at, std::min<qsizetype>(211, d.bytes.size() - at));
-        f.flush();
-#if defined(Q_OS_UNIX)
-        ::fsync(f.handle());
-#endif
-        f.close();
+        auto t0 = Clk::now();
+        writeBankList(d.path("f1234002.dbf"), d.header, d.rows);
+        figure += msSince(t0);
+        auto t1 = Clk::now();
+        baselineWrite(d, d.path("baseline2.dbf"), true);
+        baseline += msSince(t1);
     }
+    report(state, figure, baseline, "writeBankList (temporary file, sync, rename)");
 }
 
-BENCHMARK(BM_FormingThroughTDBF)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BaselineBufferedWrite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_WriteBankList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BaselineBufferedWriteSynced)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps each benchmark's time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                // names carry their options after a "/"
-                ms[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-    }
-};
-
-void printRatio(const RatioReporter& r, const char* what, const char* figure, const char* baseline, double target) {
-    auto f = r.ms.find(figure), b = r.ms.find(baseline);
-    if (f == r.ms.end() || b == r.ms.end() || b->second <= 0) return;
-    double ratio = f->second / b->second;
-    std::printf("%s: %.2f ms, baseline %.2f ms, ratio %.2fx (target <= %.0fx) %s\n", what, f->second, b->second,
-                ratio, target, ratio <= target ? "OK" : "OVER");
-}
+BENCHMARK(BM_FormingThroughTDBF)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WriteBankList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     data();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "forming a 10,000-row list through TDBF", "BM_FormingThroughTDBF", "BM_BaselineBufferedWrite",
-               3);
-    printRatio(reporter, "writeBankList (temporary file, sync, rename)", "BM_WriteBankList",
-               "BM_BaselineBufferedWriteSynced", 3);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [what, r] : results())
+        std::printf("%s: %.2f ms, baseline %.2f ms, ratio %.2fx (target <= 3x) %s\n", what.c_str(), r.figure,
+                    r.baseline, r.figure / r.baseline, r.figure / r.baseline <= 3 ? "OK" : "OVER");
     benchmark::Shutdown();
     return 0;
 }

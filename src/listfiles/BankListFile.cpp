@@ -52,8 +52,13 @@ QString tooLong(const QString& what) {
         .arg(kBankListCellWidth);
 }
 
-// ConvertCodePage gives one byte for each character.
-bool fits(const QString& value) { return value.size() <= kBankListCellWidth; }
+// ConvertCodePage gives one byte for each character, and the table drops trailing blanks (the
+// no-break space among them, a space once converted) before it measures.
+bool fits(const QString& value) {
+    qsizetype n = value.size();
+    while (n > 0 && (value[n - 1].unicode() <= 0x20 || value[n - 1].unicode() == 0xA0)) --n;
+    return n <= kBankListCellWidth;
+}
 
 QString employeeName(const BankListRow& r) {
     QStringList parts;

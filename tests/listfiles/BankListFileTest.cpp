@@ -214,8 +214,8 @@ print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for 
 TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {
     const QString thirty = u("Щербаковская-Ёлкина-Константин");
     ASSERT_EQ(thirty.size(), 30);
-    std::vector<BankListRow> rows = {{"1", "1", thirty, u("Ян"), u("Ли"), 1}};
-    EXPECT_EQ(checkBankList(sampleHeader(), rows), QString());
+    std::vector<BankListRow> rows = {{"1", "1", thirty + u("  \u00A0 "), u("Ян"), u("Ли"), 1}};
+    EXPECT_EQ(checkBankList(sampleHeader(), rows), QString());  // trailing blanks do not count
     writeBankList(path, sampleHeader(), rows, &clock);
     EXPECT_EQ(readAll(path).mid(257 + 6 * 211 + 61, 30), toCp866(thirty));
 
@@ -224,10 +224,10 @@ TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {
         std::function<void(BankListHeader&, std::vector<BankListRow>&)> change;
         const char* message;
     } cases[] = {
-        {[&](BankListHeader&, std::vector<BankListRow>& r) { r.push_back({"2", "2", thirty + u("а"), u("Ян"), u("Ли"), 1}); },
+        {[&](BankListHeader&, std::vector<BankListRow>& r) { r.push_back({"2", "2", thirty + u("а "), u("Ян"), u("Ли"), 1}); },
          "Значение поля \"Фамилия\" у сотрудника Щербаковская-Ёлкина-Константина Ян Ли (№ п/п 2) длиннее 30 "
          "символов (в файле списка для него отведено 30 байт). Список не сформирован."},
-        {[&](BankListHeader&, std::vector<BankListRow>& r) { r[0].patronymic = QString(31, 'x'); },
+        {[&](BankListHeader&, std::vector<BankListRow>& r) { r[0].surname = thirty; r[0].patronymic = QString(31, 'x'); },
          "Значение поля \"Отчество\" у сотрудника Щербаковская-Ёлкина-Константин Ян xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx "
          "(№ п/п 1) длиннее 30 символов (в файле списка для него отведено 30 байт). Список не сформирован."},
         {[&](BankListHeader& h, std::vector<BankListRow>&) { h.bankName = u("Публичное акционерное общество «Банк»"); },

@@ -487,10 +487,8 @@ void TDBF::ReadRecord(qint32 recNo) {
 }
 
 void TDBF::WriteHeader() {
-    if (!today_.isValid()) fail("SetDbfDate: Неверное значение даты");
-    header_[1] = uchar(((today_.year() - 1900) % 256 + 256) % 256);
-    header_[2] = uchar(today_.month());
-    header_[3] = uchar(today_.day());
+    if (!today().isValid()) fail("SetDbfDate: Неверное значение даты");
+    std::memcpy(&header_[1], todayBytes_.data(), 3);
     QByteArray bytes(reinterpret_cast<const char*>(header_.data()), 32);
     for (const FieldDef& f : fields_) bytes.append(f.raw.data(), 32);
     bytes.append('\x0D');
@@ -507,7 +505,7 @@ void TDBF::WriteRecord() {
         dirtyTo_ = 0;
         return;
     }
-    if (!today_.isValid() || std::memcmp(&header_[1], todayBytes_.data(), 3) != 0) SetDbfDate(today_);
+    if (!today().isValid() || std::memcmp(&header_[1], todayBytes_.data(), 3) != 0) SetDbfDate(today_);
     // Only this table writes the copy of an exclusive file: there the buffer differs from the
     // record only where fields were set. A shared file takes the whole record, as it always did.
     int from = 0, to = recordLength_;
@@ -532,16 +530,26 @@ void TDBF::SetDbfDate(const QDate& date) {
 }
 
 void TDBF::refreshToday(bool always) {
-    // Asking the system clock costs microseconds; a record takes far less.
-    if (!always && today_.isValid() && (++sinceToday_ & 63) != 0) return;
-    auto now = std::chrono::steady_clock::now();
-    if (always || !today_.isValid() || now - todayAt_ > std::chrono::seconds(1)) {
+    // Only marks the date as due: the clock is asked when a write needs it (a read never does).
+    // Asking the system clock costs microseconds, a record far less, so Next and Append have it
+    // asked again at most once a second.
+    if (always) {
+        todayDue_ = true;
+    } else if ((++sinceToday_ & 63) == 0 && std::chrono::steady_clock::now() - todayAt_ > std::chrono::seconds(1)) {
+        todayDue_ = true;
+    }
+}
+
+const QDate& TDBF::today() {
+    if (todayDue_ || !today_.isValid()) {
         today_ = clock_->today();
-        todayAt_ = now;
+        todayAt_ = std::chrono::steady_clock::now();
+        todayDue_ = false;
         if (today_.isValid())
             todayBytes_ = {uchar(((today_.year() - 1900) % 256 + 256) % 256), uchar(today_.month()),
                            uchar(today_.day())};
     }
+    return today_;
 }
 
 }  // namespace zorvik

@@ -2,9 +2,11 @@
 // TDBF: one dBASE III table file (no memo, no index), a record at a time.
 //
 // Records that First/Last/Next/Prior/Append write go into the component's copy of the file and
-// reach the disk at Post and Close (at once when the table is opened with Exclusive = false, so
-// that other openers see them). The record buffer itself is written only by those calls: a change
-// made with SetFieldData and followed by Close alone is lost.
+// reach the disk at Post, Close and destruction (at once when the table is opened with
+// Exclusive = false, so that other openers see them). The record buffer itself is written only
+// by those moves and by Post: a change made with SetFieldData and followed by Close alone is lost.
+// Exclusive (the default) is an advisory lock no other opener shares; a shared opener shares
+// with other shared ones only.
 #include "platform/Clock.h"
 
 #include <QByteArray>
@@ -113,8 +115,8 @@ private:
     qint64 recordOffset(qint32 recNo) const;
     void flushOrThrow(const QString& message);
     void closeFile();
-    // Today from the clock; Next and Append ask it at most once a second.
     void refreshToday(bool always);
+    const QDate& today();
     bool dosText() const;
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
@@ -124,6 +126,7 @@ private:
     QDate today_;
     std::chrono::steady_clock::time_point todayAt_{};
     std::array<unsigned char, 3> todayBytes_{};
+    bool todayDue_ = true;
     unsigned sinceToday_ = 0;
     QString tableName_;
     bool exclusive_ = true;

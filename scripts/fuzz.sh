@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the DBF fuzz target with clang (ASan + UBSan + libFuzzer) in its own folder and runs it
+# for FUZZ_SECONDS (default 60) on the seed files of fuzz/corpus. A crash fails the script and
+# leaves the input that caused it in build-fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZORVIK_FUZZ=ON -DZORVIK_BENCH=OFF >/dev/null
+cmake --build "$BUILD" --target fuzz_dbf
+mkdir -p "$BUILD/fuzz-corpus"
+cd "$BUILD"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 \
+  ./bin/fuzz_dbf -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -timeout=10 -print_final_stats=1 \
+  fuzz-corpus ../fuzz/corpus
