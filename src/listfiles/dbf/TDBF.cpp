@@ -182,7 +182,6 @@ void TDBF::CreateTable() {
 
 void TDBF::Open() {
     if (active_) fail("Open: Необходимо закрыть открытый файл");
-    if (!QFileInfo::exists(tableName_)) fail(QString::fromUtf8("Open: Не найден файл ") + tableName_);
     CachedFile::Status status;
     file_ = CachedFile::open(tableName_, exclusive_, false, status);
     if (!file_) {
@@ -432,10 +431,11 @@ void TDBF::ReadRecord(qint32 recNo) {
 }
 
 void TDBF::WriteHeader() {
-    if (!today_.isValid()) fail("SetDbfDate: Неверное значение даты");
-    header_[1] = uchar(((today_.year() - 1900) % 256 + 256) % 256);
-    header_[2] = uchar(today_.month());
-    header_[3] = uchar(today_.day());
+    const QDate date = today();
+    if (!date.isValid()) fail("SetDbfDate: Неверное значение даты");
+    header_[1] = uchar(((date.year() - 1900) % 256 + 256) % 256);
+    header_[2] = uchar(date.month());
+    header_[3] = uchar(date.day());
     QByteArray bytes(reinterpret_cast<const char*>(header_.data()), 32);
     for (const FieldDef& f : fields_) bytes.append(f.raw.data(), 32);
     bytes.append('\x0D');
@@ -450,9 +450,10 @@ void TDBF::WriteRecord() {
         modified_ = false;
         return;
     }
-    if (!today_.isValid() || header_[1] != uchar(((today_.year() - 1900) % 256 + 256) % 256) ||
-        header_[2] != today_.month() || header_[3] != today_.day())
-        SetDbfDate(today_);
+    const QDate date = today();
+    if (!date.isValid() || header_[1] != uchar(((date.year() - 1900) % 256 + 256) % 256) ||
+        header_[2] != date.month() || header_[3] != date.day())
+        SetDbfDate(date);
     if (!file_->write(recordOffset(recNo_), buffer_.data(), recordLength_))
         fail("WriteRecord: Ошибка сохранения записи");
     modified_ = false;
@@ -467,12 +468,14 @@ void TDBF::SetDbfDate(const QDate& date) {
     std::memcpy(&header_[1], ymd, 3);
 }
 
-void TDBF::refreshToday(bool always) {
+const QDate& TDBF::today() {
     auto now = std::chrono::steady_clock::now();
-    if (always || !today_.isValid() || now - todayAt_ > std::chrono::seconds(1)) {
+    if (todayDue_ || !today_.isValid() || now - todayAt_ > std::chrono::seconds(1)) {
         today_ = clock_->today();
         todayAt_ = now;
+        todayDue_ = false;
     }
+    return today_;
 }
 
 }  // namespace zorvik

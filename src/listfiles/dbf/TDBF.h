@@ -111,14 +111,17 @@ private:
     qint64 recordOffset(qint32 recNo) const;
     void flushOrThrow(const QString& message);
     void closeFile();
-    // Today from the clock; Next and Append ask it at most once a second.
-    void refreshToday(bool always);
+    // Today's date is asked of the clock only when something is written: a move or an open
+    // marks it due (always) or lets it age (Next, Append: at most once a second).
+    void refreshToday(bool always) { todayDue_ = todayDue_ || always; }
+    const QDate& today();
     bool dosText() const;
     QByteArray formatValue(int field, QByteArray value) const;
 
     const Clock* clock_;
     std::unique_ptr<Clock> ownClock_;
     QDate today_;
+    bool todayDue_ = true;
     std::chrono::steady_clock::time_point todayAt_{};
     QString tableName_;
     bool exclusive_ = true;
