@@ -58,7 +58,7 @@ TListFileInfo infoOf(const QTreeWidgetItem* item) {
 TForm10::TForm10(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName("TForm10");
     setWindowTitle(u("Открыть файл З/П"));
-    resize(900, 420);
+    resize(950, 420);
 
     auto* lay = new QHBoxLayout(this);
     ListView1 = new QTreeWidget(this);
@@ -76,12 +76,11 @@ TForm10::TForm10(TForm1& main) : QDialog(&main), main_(main) {
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setStyleSheet("QTreeView::item { border-right: 1px solid palette(mid); "
-                             "border-bottom: 1px solid palette(mid); }");
+    ListView1->setAlternatingRowColors(true);  // the rows stay apart without grid lines
     QHeaderView* header = ListView1->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    const int widths[listColumnCount] = {110, 70, 70, 90, 120, 100, 110, 0};
+    const int widths[listColumnCount] = {120, 75, 70, 90, 135, 110, 110, 0};
     for (int c = 0; c < listColumnCount; ++c) ListView1->setColumnWidth(c, widths[c]);
     ListView1->setColumnHidden(colPath, true);
     lay->addWidget(ListView1, 1);

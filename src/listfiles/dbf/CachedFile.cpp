@@ -49,15 +49,17 @@ void CachedFile::dropBlocks() {
 
 std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create,
                                              Status& status) {
-    if (!create && !QFileInfo(path).isFile()) {
-        status = QFileInfo::exists(path) ? Status::Busy : Status::Missing;
-        return nullptr;
-    }
     std::unique_ptr<CachedFile> f(new CachedFile);
     f->file_.setFileName(path);
     QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     mode |= create ? QIODevice::Truncate : QIODevice::ExistingOnly;
-    if (!f->file_.open(mode) || !lockFile(f->file_, exclusive)) {
+    // The open itself tells a missing file (asked only then: one system call less per file for
+    // windows that read many). A folder of that name does not open either and counts as busy.
+    if (!f->file_.open(mode)) {
+        status = !create && !QFileInfo::exists(path) ? Status::Missing : Status::Busy;
+        return nullptr;
+    }
+    if (!lockFile(f->file_, exclusive)) {
         status = Status::Busy;
         return nullptr;
     }

@@ -214,7 +214,6 @@ void TDBF::CreateTable() {
 
 void TDBF::Open() {
     if (active_) fail("Open: Необходимо закрыть открытый файл");
-    if (!QFileInfo::exists(tableName_)) fail(QString::fromUtf8("Open: Не найден файл ") + tableName_);
     CachedFile::Status status;
     file_ = CachedFile::open(tableName_, exclusive_, false, status);
     if (!file_) {

@@ -1,0 +1,97 @@
+// Opening the list files window on 999 list files of 100 employees each, against reading the
+// same files' bytes whole.
+#include "BenchSupport.h"
+
+#include "app/TForm1.h"
+#include "listfiles/BankListFile.h"
+#include "lists_window/TForm10.h"
+#include "program/Program.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace zorvik;
+using namespace zorvik::bench;
+
+namespace {
+
+constexpr int kFiles = 999;
+constexpr int kRows = 100;
+
+// One list written through the writer, copied under every list number.
+void makeLists(const ProgramFolder& folder) {
+    QDir().mkpath(folder.lists());
+    BankListHeader h;
+    h.bankName = QString::fromUtf8("Сбербанк России");
+    h.paymentOrderNumber = "123";
+    h.paymentOrderDate = "05.03.2024";
+    h.kindCode = "01";
+    h.currency = "RUR";
+    h.organization = QString::fromUtf8("ООО \"Ромашка\"");
+    h.ogrn = "1027700000000";
+    h.account = "40702810000000000001";
+    h.contractNumber = "12";
+    h.contractDate = "01.02.2020";
+    std::vector<BankListRow> rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows.push_back({QString::number(i), "408178100000000" + QString::number(10000 + i), surname(i),
+                        QString::fromUtf8("Иван"), QString::fromUtf8("Петрович"), 1000.0 + i * 0.37});
+    const QString first = folder.lists() + bankListFileName("f", "1234", 1);
+    writeBankList(first, h, rows);
+    for (int n = 2; n <= kFiles; ++n) QFile::copy(first, folder.lists() + bankListFileName("f", "1234", n));
+}
+
+double readAllFiles(const ProgramFolder& folder) {
+    QElapsedTimer t;
+    t.start();
+    qint64 bytes = 0;
+    const QStringList names = QDir(folder.lists()).entryList({"*.dbf"}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile f(folder.lists() + name);
+        if (f.open(QIODevice::ReadOnly)) bytes += f.readAll().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    return msSince(t);
+}
+
+void BM_OpenListsWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    makeLists(folder);
+    ScriptedPlatform sp(folder);
+    Program program(sp.platform());
+    TForm1& f1 = program.form1();
+    auto* form10 = f1.findChild<TForm10*>("TForm10");
+    int shownRows = 0;
+    auto openOnce = [&] {
+        sp.modal.then([&](QDialog&) { shownRows = form10->ListView1->topLevelItemCount(); });
+        f1.BitBtn9->click();
+    };
+    openOnce();  // warm: the files are in the page cache for both measurements
+    readAllFiles(folder);
+
+    double sum = 0, base = 0;
+    int n = 0;
+    for (auto _ : state) {
+        base += readAllFiles(folder);
+        QElapsedTimer t;
+        t.start();
+        openOnce();
+        const double ms = msSince(t);
+        state.SetIterationTime(ms / 1000);
+        sum += ms;
+        ++n;
+    }
+    if (shownRows != kFiles || !sp.prompter.records().isEmpty()) state.SkipWithError("the window did not list every file");
+    report(state, sum / n, base / n);
+    summary("opening the list files window on 999 lists of 100 rows (baseline = QFile::readAll of every file)",
+            sum / n, base / n, "ratio <= 3");
+}
+BENCHMARK(BM_OpenListsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+ZORVIK_BENCH_MAIN()
