@@ -16,12 +16,20 @@ bool moveReplacing(const QString& file, const QString& folder) {
     return !ec;
 }
 
+QFileInfoList listFilesIn(const QString& folder) {
+    const QFileInfoList all = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QFileInfoList out;
+    for (const QFileInfo& fi : all) {
+        const QString name = fi.fileName();
+        if (!name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
+        if (name.startsWith(QLatin1String(".~"))) continue;
+        out << fi;
+    }
+    return out;
+}
+
 void archivePastYears(const ProgramFolder& folder, const QDate& today) {
-    QDir lists(folder.lists());
-    const QFileInfoList files =
-        lists.entryInfoList({"*.dbf", "*.DBF"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& fi : files) {
-        if (fi.suffix().compare("dbf", Qt::CaseInsensitive) != 0) continue;
+    for (const QFileInfo& fi : listFilesIn(folder.lists())) {
         const int year = fi.lastModified().date().year();
         if (year < today.year()) moveReplacing(fi.absoluteFilePath(), folder.archiveYear(year));
     }

@@ -33,20 +33,6 @@ std::optional<int> wholeNumber(const QString& s) {
     return n;
 }
 
-// Files of the folder whose names end in ".dbf" in any case, by name.
-QFileInfoList dbfFiles(const QString& folder) {
-    QDir dir(folder);
-    const QFileInfoList all = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    QFileInfoList out;
-    for (const QFileInfo& fi : all) {
-        const QString name = fi.fileName();
-        if (!name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
-        if (name.startsWith(QLatin1String(".~"))) continue;  // a list still being written
-        out << fi;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool TListFileInfo::complete() const {
@@ -96,7 +82,7 @@ std::optional<int> listNumberValue(const QString& text) {
 
 QStringList listFileNames(const QString& folder) {
     QStringList names;
-    for (const QFileInfo& fi : dbfFiles(folder)) names << fi.fileName();
+    for (const QFileInfo& fi : listFilesIn(folder)) names << fi.fileName();
     return names;
 }
 
@@ -138,7 +124,7 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
 }
 
 void sweepArchive(const ProgramFolder& folder) {
-    for (const QFileInfo& fi : dbfFiles(folder.archive())) {
+    for (const QFileInfo& fi : listFilesIn(folder.archive())) {
         const int year = fi.lastModified().date().year();
         moveReplacing(fi.absoluteFilePath(), folder.archiveYear(year));
     }

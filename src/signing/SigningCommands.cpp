@@ -1,5 +1,7 @@
 #include "signing/SigningCommands.h"
 
+#include "app/Archive.h"
+
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -116,8 +118,8 @@ void SigningCommands::Button1Click() {
     lv->clear();
     const QString id1 = TSettingsStore(f1_.folder().settings()).option("id1", "0");
     const QString lists = f1_.folder().lists();
-    const QStringList names =
-        QDir(lists).entryList({QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names;
+    for (const QFileInfo& fi : listFilesIn(lists)) names << fi.fileName();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(names.size());
     for (const QString& name : names) {
