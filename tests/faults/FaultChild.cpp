@@ -1,0 +1,54 @@
+// Forms a list or compacts the database over and over, until the test kills it.
+//   fault_child form FOLDER      - rewrites ZELVO/f0001001.dbf with 20 or 21 employees in turn
+//   fault_child compact FOLDER   - the "Сжатие базы данных" command, again and again
+#include "app/TForm1.h"
+#include "listfiles/BankListFile.h"
+#include "settings/TSettingsStore.h"
+#include "platform/Platform.h"
+#include "program/Program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <cstdio>
+
+using namespace zorvik;
+
+std::vector<BankListRow> employees(int n) {
+    std::vector<BankListRow> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({QString::number(i), QString("408178100%1").arg(i, 11, 10, QChar('0')),
+                        QString::fromUtf8("Ёжиков"), QString::fromUtf8("Иван"), QString::fromUtf8("Ильич"),
+                        1000.0 + i});
+    return rows;
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) return 2;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    ProgramFolder folder(QString::fromLocal8Bit(argv[2]));
+    if (mode == "form") {
+        BankListHeader h;
+        h.bankName = QString::fromUtf8("Сбербанк России");
+        h.paymentOrderNumber = "1";
+        h.paymentOrderDate = "30.12.2026";
+        h.kindCode = "01";
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (int i = 0;; ++i) writeBankList(folder.lists() + "f0001001.dbf", h, employees(20 + i % 2));
+    }
+    if (mode == "compact") {
+        ScriptedPlatform sp(folder);
+        Program program(sp.platform());
+        TSettingsStore(folder.settings()).setOption("rezerv", "2");
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) {
+            program.form1().N13->trigger();
+            sp.clock.advance(1);
+            sp.prompter.clear();
+        }
+    }
+    return 2;
+}

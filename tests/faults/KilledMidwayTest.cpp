@@ -1,0 +1,86 @@
+// The process killed in the middle of forming or compaction: afterwards the folder holds the old
+// list or the new one, never a partial one, and baza.mdb is whole with every row.
+#include "listfiles/BankListFile.h"
+#include "store/TDataStore.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace zorvik;
+using zorvik::test::TestFolder;
+
+namespace {
+
+QString child() { return QString::fromLocal8Bit(qgetenv("ZORVIK_BINARY_DIR")) + "/bin/fault_child"; }
+
+// Starts the child, lets it work for the given time after it is ready, then kills it.
+void runAndKill(const QString& mode, const QString& folder, int ms) {
+    QProcess p;
+    p.start(child(), {mode, folder});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForReadyRead(20000)) << "child never got ready";
+    QThread::msleep(ms);
+    p.kill();
+    p.waitForFinished(10000);
+}
+
+QString integrity(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    QString result = "no answer";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+}  // namespace
+
+TEST(KilledMidway, FormingLeavesTheOldListOrTheNewOne) {
+    for (int ms : {0, 3, 7, 13, 29, 61}) {
+        TestFolder t;
+        QDir().mkpath(t.path("ZELVO"));
+        runAndKill("form", t.dir(), ms);
+        const QStringList lists = QDir(t.path("ZELVO")).entryList({"*.dbf"}, QDir::Files);
+        ASSERT_LE(lists.size(), 1) << ms;
+        if (lists.isEmpty()) continue;  // killed before the first list was complete
+        ASSERT_EQ(lists[0], "f0001001.dbf");
+        BankListInfo info = readBankList(t.path("ZELVO/f0001001.dbf"));
+        EXPECT_TRUE(info.employeeCount == 20 || info.employeeCount == 21) << ms << " ms: " << info.employeeCount;
+        EXPECT_EQ(QFileInfo(t.path("ZELVO/f0001001.dbf")).size(), 258 + 211 * (7 + info.employeeCount)) << ms;
+        EXPECT_EQ(info.employees.back()[2], QString::fromUtf8("Ёжиков")) << ms;
+    }
+}
+
+TEST(KilledMidway, CompactionLeavesAWholeDatabase) {
+    TestFolder t;
+    {
+        TDataStore s(t.path("baza.mdb"));
+        s.Open();
+        TTableView& v = s.BookName();
+        v.BeginBatch();
+        for (int i = 0; i < 2000; ++i) {
+            v.Insert();
+            v.SetValue(QString::fromUtf8("Фамилия"), QString::fromUtf8("Петров%1").arg(i));
+            v.SetValue(QString::fromUtf8("Номер счёта"), QString::number(i));
+            v.Post();
+        }
+        v.EndBatch();
+    }
+    for (int ms : {0, 5, 11, 23, 47, 95, 190}) {
+        runAndKill("compact", t.dir(), ms);
+        ASSERT_TRUE(QFileInfo::exists(t.path("baza.mdb"))) << ms;
+        EXPECT_EQ(integrity(t.path("baza.mdb")), "ok") << ms;
+        TDataStore s(t.path("baza.mdb"));
+        ASSERT_NO_THROW(s.Open()) << ms;
+        EXPECT_EQ(s.BookName().RecordCount(), 2000) << ms;
+    }
+    EXPECT_FALSE(QDir(t.path("BACKUP")).entryList({"*.mdb"}, QDir::Files).isEmpty());  // it did compact
+}
