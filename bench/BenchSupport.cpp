@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include "store/TDataStore.h"
 
@@ -69,6 +72,15 @@ void report(benchmark::State& state, double figureMs, double baselineMs) {
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target) {
     std::printf("RESULT | %s | figure %.2f ms | baseline %.2f ms | ratio %.2f | target %s\n", scenario, figureMs,
                 baselineMs, baselineMs > 0 ? figureMs / baselineMs : 0.0, target);
+    std::fflush(stdout);
+}
+
+void printPeakMemory() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("RESULT | peak resident memory of %s | %.1f MB | target <= 150 MB\n",
+                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData(),
+                double(u.ru_maxrss) / 1024.0);
     std::fflush(stdout);
 }
 

@@ -24,6 +24,9 @@ inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) 
 // The summary line every benchmark prints at the end.
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target);
 
+// "RESULT | peak resident memory | ... MB": the most this process held at once.
+void printPeakMemory();
+
 }  // namespace zorvik::bench
 
 #define ZORVIK_BENCH_MAIN()                                               \
@@ -33,5 +36,6 @@ void summary(const char* scenario, double figureMs, double baselineMs, const cha
         ::benchmark::Initialize(&argc, argv);                             \
         ::benchmark::RunSpecifiedBenchmarks();                            \
         ::benchmark::Shutdown();                                          \
+        ::zorvik::bench::printPeakMemory();                               \
         return 0;                                                         \
     }

@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     data();
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [what, r] : results())
-        std::printf("%s: %.2f ms, baseline %.2f ms, ratio %.2fx (target <= 3x) %s\n", what.c_str(), r.figure,
-                    r.baseline, r.figure / r.baseline, r.figure / r.baseline <= 3 ? "OK" : "OVER");
+        std::printf("RESULT | %s vs the same bytes written once | figure %.2f ms | baseline %.2f ms | ratio %.2f | "
+                    "target ratio <= 3\n", what.c_str(), r.figure, r.baseline, r.figure / r.baseline);
     benchmark::Shutdown();
     return 0;
 }
