@@ -45,7 +45,7 @@ void ImportCommands::BitBtn4Click() {
     }
     if (reading.rows.isEmpty()) {
         QString text = u("В файле «%1» нет ни одной строки, которую можно загрузить в список на выплату.").arg(name);
-        if (!reading.skipped.isEmpty()) text += '\n' + skippedRowsText(reading.skipped);
+        if (!reading.skipped.isEmpty()) text += '\n' + remarkedRowsText(reading.skipped);
         p.message(text, u("Ошибка"), MsgIcon::Warning);
         return;
     }
@@ -61,8 +61,10 @@ void ImportCommands::BitBtn4Click() {
 
     QString report = u("Загружено в список на выплату: %1.").arg(reading.rows.size());
     if (!reading.skipped.isEmpty())
-        report += u("\nПропущено строк: %1.\n").arg(reading.skipped.size()) + skippedRowsText(reading.skipped);
-    p.message(report, u("Внимание"), reading.skipped.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
+        report += u("\nПропущено строк: %1.\n").arg(reading.skipped.size()) + remarkedRowsText(reading.skipped);
+    if (!reading.repeated.isEmpty())
+        report += u("\nНомер счёта повторяется (загружены все строки):\n") + remarkedRowsText(reading.repeated);
+    p.message(report, u("Внимание"), reading.skipped.isEmpty() && reading.repeated.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 }  // namespace zorvik

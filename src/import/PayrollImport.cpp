@@ -13,10 +13,15 @@ PayrollReading readPayroll(const ImportTable& table) {
     if (!map.has(ImportField::Amount)) r.missingColumns << importFieldTitle(ImportField::Amount);
     if (!r.missingColumns.isEmpty()) return r;
     for (ImportPerson& p : readPeople(table, map, true)) (p.problem == RowProblem::None ? r.rows : r.skipped) << p;
+    // Two payments to one account may be meant; the clerk is told of them all the same.
+    QVector<ImportPerson> marked = r.rows;
+    markDuplicates(marked, {});
+    for (const ImportPerson& p : marked)
+        if (p.problem == RowProblem::RepeatedInFile) r.repeated << p;
     return r;
 }
 
-QString skippedRowsText(const QVector<ImportPerson>& skipped, int limit) {
+QString remarkedRowsText(const QVector<ImportPerson>& skipped, int limit) {
     QStringList lines;
     for (int i = 0; i < skipped.size() && i < limit; ++i) {
         const ImportPerson& p = skipped[i];

@@ -43,7 +43,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
 TForm5::TForm5(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName("TForm5");
     setWindowTitle(u("Импорт сотрудников"));
-    resize(980, 600);
+    resize(1100, 620);
     auto* lay = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -84,7 +84,7 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), main_(main) {
     ListViewImport->setSelectionMode(QAbstractItemView::SingleSelection);
     ListViewImport->setHeaderLabels({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта"),
                                      u("Вид"), u("Валюта"), u("Замечание")});
-    const int widths[] = {40, 80, 130, 110, 130, 170, 50, 60, 300};
+    const int widths[] = {36, 95, 150, 100, 125, 165, 40, 55, 300};
     for (int c = 0; c < 9; ++c) ListViewImport->setColumnWidth(c, widths[c]);
     connect(ListViewImport, &QTreeWidget::itemChanged, this, [this] {
         if (!filling_) updateInfo();

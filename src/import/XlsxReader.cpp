@@ -225,11 +225,18 @@ ImportTable parseSheet(const QByteArray& bytes, const QStringList& shared, const
     std::map<int, QVector<ImportCell>> rows;
     QXmlStreamReader xml(bytes);
     int rowNumber = 0, nextColumn = 0, cells = 0;
+    bool inData = false;  // rows and cells only inside <sheetData>
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::DTD) damaged();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData") inData = false;
         if (token != QXmlStreamReader::StartElement) continue;
         const QStringView name = xml.name();
+        if (name == u"sheetData") {
+            inData = true;
+            continue;
+        }
+        if (!inData) continue;
         if (name == u"row") {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             if (r.isEmpty()) {

@@ -204,6 +204,7 @@ TEST(ImportRows, TotalsRepeatedHeadersAndBlankRowsAreNoPeople) {
 TEST(PayrollRows, AmountsWithACommaOrAPointAndTheRowsThatCannotBePaid) {
     const PayrollReading r = readPayroll(readImportFile(importFixture(u("payroll.xlsx"))));
     EXPECT_TRUE(r.missingColumns.isEmpty());
+    EXPECT_TRUE(r.repeated.isEmpty());
     QStringList loaded;
     for (const ImportPerson& p : r.rows)
         loaded << p.surname + ' ' + p.name + ' ' + p.patronymic + ' ' + p.account + ' ' + QString::number(p.amount, 'f', 2);
@@ -217,7 +218,7 @@ TEST(PayrollRows, AmountsWithACommaOrAPointAndTheRowsThatCannotBePaid) {
                                     u("7 Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
                                       "Запишите номера счетов в книге как текст"),
                                     u("8 Козлов: неверная сумма «0»")}));
-    EXPECT_EQ(skippedRowsText(r.skipped, 2), u("строка 6, Петров: неверная сумма «абв»\nстрока 7, Сидоров: номер счёта "
+    EXPECT_EQ(remarkedRowsText(r.skipped, 2), u("строка 6, Петров: неверная сумма «абв»\nстрока 7, Сидоров: номер счёта "
                                                "записан в книге числом: цифры после 15-й потеряны. Запишите номера "
                                                "счетов в книге как текст\n… и ещё 1"));
 

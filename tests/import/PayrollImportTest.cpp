@@ -122,3 +122,19 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
         fx.expectOldListKept();
     }
 }
+
+TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
+    PayrollFx fx;
+    fx.startWithList();
+    fx.folder.write("twice.csv", u("ФИО;Номер счёта;Сумма\r\nИванов Иван Иванович;40817810000000000001;100\r\n"
+                                   "Иванов Иван Иванович;40817810000000000001;50,5\r\n").toUtf8());
+    fx.prompter().answer(Yes);
+    fx.importFile(fx.folder.path("twice.csv"));
+    ASSERT_EQ(fx.prompter().records().size(), 2);
+    EXPECT_EQ(fx.prompter().records()[1].text,
+              u("Загружено в список на выплату: 2.\nНомер счёта повторяется (загружены все строки):\n"
+                "строка 3, Иванов: номер счёта уже был в строке 2"));
+    EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList({u("100"), u("50.5")}));
+    EXPECT_EQ(fx.f1().Label19->text(), u("150,50 руб."));
+}
