@@ -15,6 +15,8 @@
 #include "signing/TForm11.h"
 #include "signing/TForm4.h"
 // import
+#include "import/ImportCommands.h"
+#include "import/TForm5.h"
 // maintenance
 #include "maintenance/CodePageRepair.h"
 #include "maintenance/MaintenanceCommands.h"
@@ -42,6 +44,8 @@ struct Program::Parts {
     SigningCommands* signing = nullptr;  // owned by the main window
 
     // import
+    TForm5* form5 = nullptr;  // owned by the main window
+    std::unique_ptr<ImportCommands> importCommands;
 
     // maintenance
     TForm7* form7 = nullptr;  // owned by the main window
@@ -77,6 +81,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     form2_->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
 
     // import: TForm5
+    parts_->form5 = new TForm5(f1);
 
     // maintenance: TForm7
     parts_->form7 = new TForm7(f1.folder().settings(), &f1);
@@ -108,6 +113,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
 
     // import: commands
+    parts_->importCommands = std::make_unique<ImportCommands>(f1, *parts_->form5);
 
     // maintenance: commands
     parts_->maintenance = std::make_unique<MaintenanceCommands>(f1, *parts_->form7);

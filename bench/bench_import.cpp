@@ -1,0 +1,140 @@
+// Import at a scale beyond any real one: a sheet of 20,000 employees read into rows, and a text
+// list of 20,000 employees shown in the import window and added to the directory.
+#include "BenchSupport.h"
+
+#include "app/TForm1.h"
+#include "import/Columns.h"
+#include "import/ImportRows.h"
+#include "import/TForm5.h"
+#include "import/XlsxReader.h"
+#include "platform/CodePage.h"
+#include "program/Program.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <sqlite3.h>
+
+using namespace zorvik;
+using namespace zorvik::bench;
+
+namespace {
+
+constexpr int kRows = 20000;
+
+QString account(int i) { return QStringLiteral("408178100%1").arg(i, 11, 10, QChar('0')); }
+
+// A worksheet as Excel writes it, strings inline (a shared table costs the same lookups).
+QByteArray sheetXml() {
+    QByteArray x = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Фамилия</t></is></c><c r=\"B1\" t=\"inlineStr\">"
+                   "<is><t>Имя</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>Отчество</t></is></c><c r=\"D1\" "
+                   "t=\"inlineStr\"><is><t>Номер счёта</t></is></c></row>";
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray r = QByteArray::number(i + 2);
+        x += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>" + surname(i).toUtf8() +
+             "</t></is></c><c r=\"B" + r + "\" t=\"inlineStr\"><is><t>Иван</t></is></c><c r=\"C" + r +
+             "\" t=\"inlineStr\"><is><t>Петрович</t></is></c><c r=\"D" + r + "\" t=\"inlineStr\"><is><t>" +
+             account(i).toUtf8() + "</t></is></c></row>";
+    }
+    return x + "</sheetData></worksheet>";
+}
+
+void BM_WorkbookSheet(benchmark::State& state) {
+    const QByteArray xml = sheetXml();
+    double sum = 0, base = 0;
+    int n = 0;
+    for (auto _ : state) {
+        // The least any reader does: one pass of the XML parser over the sheet.
+        QElapsedTimer b;
+        b.start();
+        QXmlStreamReader bare(xml);
+        int tokens = 0;
+        while (!bare.atEnd()) tokens += bare.readNext() == QXmlStreamReader::Characters ? 1 : 0;
+        benchmark::DoNotOptimize(tokens);
+        base += msSince(b);
+
+        QElapsedTimer t;
+        t.start();
+        const ImportTable table = xlsx::parseSheet(xml, {});
+        const ColumnMap map = findColumns(table);
+        QVector<ImportPerson> people = readPeople(table, map, false);
+        markDuplicates(people, {});
+        const double ms = msSince(t);
+        benchmark::DoNotOptimize(people.size());
+        state.SetIterationTime(ms / 1000);
+        sum += ms;
+        ++n;
+    }
+    report(state, sum / n, base / n);
+    summary("sheet of 20000 employees read into marked rows (baseline = one bare XML pass)", sum / n, base / n,
+            "ratio <= 5");
+}
+BENCHMARK(BM_WorkbookSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double plainInserts(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT)", nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?)", -1, &st, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray s = surname(i).toUtf8(), a = account(i).toUtf8();
+        sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "Иван", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, "Петрович", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, "", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 5, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = msSince(t);
+    sqlite3_close(db);
+    return ms;
+}
+
+void BM_ImportWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    QString text = QString::fromUtf8("Фамилия;Имя;Отчество;Номер счета\r\n");
+    for (int i = 0; i < kRows; ++i) text += surname(i) + QString::fromUtf8(";Иван;Петрович;") + account(i) + "\r\n";
+    const QString list = dir.path() + "/list.txt";
+    {
+        QFile f(list);
+        f.open(QIODevice::WriteOnly);
+        f.write(toCp1251(text));
+    }
+    double sum = 0, base = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QFile::remove(dir.path() + "/baza.mdb");
+        QFile::remove(dir.path() + "/plain.db");
+        base += plainInserts(dir.path() + "/plain.db");
+        ScriptedPlatform sp{ProgramFolder(dir.path())};
+        Program program(sp.platform());
+        TForm5& f5 = *program.form1().findChild<TForm5*>();
+        QElapsedTimer t;
+        t.start();
+        f5.LoadFile(list);
+        f5.BitBtnImport->click();
+        const double ms = msSince(t);
+        if (program.form1().BookName().RecordCount() != kRows) state.SkipWithError("not every row was added");
+        state.SetIterationTime(ms / 1000);
+        sum += ms;
+        ++n;
+    }
+    report(state, sum / n, base / n);
+    summary("text list of 20000 employees read, shown and added (baseline = 20000 plain SQLite inserts in one "
+            "transaction)",
+            sum / n, base / n, "<= 3000 ms");
+}
+BENCHMARK(BM_ImportWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+ZORVIK_BENCH_MAIN()

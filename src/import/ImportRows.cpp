@@ -1,0 +1,172 @@
+#include "import/ImportRows.h"
+
+#include "platform/Money.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zorvik {
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Amounts the list file can carry with their kopecks in 15 digits.
+constexpr double kMaxAmount = 1e13;
+
+const ImportCell* cellAt(const ImportRow& row, int column) {
+    return column >= 0 && column < row.cells.size() ? &row.cells[column] : nullptr;
+}
+
+QString textAt(const ImportRow& row, int column) {
+    const ImportCell* c = cellAt(row, column);
+    return c ? cellText(*c) : QString();
+}
+
+bool isTotalLine(const QString& text) {
+    const QString t = text.toLower();
+    return t.startsWith(u("итог")) || t.startsWith(u("всего"));
+}
+
+bool parseCellAmount(const ImportCell& cell, double& value) {
+    if (cell.numeric) {
+        bool ok = false;
+        value = cell.text.toDouble(&ok);
+        return ok && std::isfinite(value);
+    }
+    QString t = cell.text;
+    for (QChar sp : {QChar(' '), QChar(0x00A0), QChar(0x202F), QChar(0x2007)}) t.remove(sp);
+    return parseAmount(t, value);
+}
+
+}  // namespace
+
+QString normalizedAccount(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Control) out += c;
+    if (out.startsWith('\'')) out.remove(0, 1);  // the spreadsheet's mark of a text cell
+    return out;
+}
+
+AccountReading readAccount(const ImportCell& cell) {
+    AccountReading r;
+    if (cell.numeric) {
+        bool ok = false;
+        const double v = cell.text.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < 0) {
+            r.text = cellText(cell);
+            r.damaged = true;
+            r.why = u("номер счёта записан в книге числом, а не текстом");
+        } else if (v >= 1e15) {
+            r.text = cellText(cell);
+            r.damaged = true;
+            r.why = u("номер счёта записан в книге числом: цифры после 15-й потеряны. Запишите номера счетов "
+                      "в книге как текст");
+        } else if (v != std::floor(v)) {
+            r.text = cellText(cell);
+            r.damaged = true;
+            r.why = u("номер счёта записан в книге дробным числом");
+        } else {
+            r.text = QString::number(qint64(v));
+        }
+        return r;
+    }
+    r.text = normalizedAccount(cellText(cell));
+    static const QRegularExpression exponent(u("^\\d+([.,]\\d+)?[eE][+-]?\\d+$"));
+    if (exponent.match(r.text).hasMatch()) {
+        r.damaged = true;
+        r.why = u("номер счёта сохранён в виде числа с порядком (E+): цифры потеряны");
+    }
+    return r;
+}
+
+QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map, bool withAmounts) {
+    QVector<ImportPerson> people;
+    const int surnameCol = map[ImportField::Surname], fullCol = map[ImportField::FullName];
+    const int accountCol = map[ImportField::Account];
+    for (int r = std::max(0, map.firstDataRow()); r < table.rows.size(); ++r) {
+        const ImportRow& row = table.rows[r];
+        ImportPerson p;
+        p.line = row.line;
+        if (surnameCol >= 0) {
+            p.surname = textAt(row, surnameCol);
+        } else if (fullCol >= 0) {
+            const QStringList words = textAt(row, fullCol).split(' ', Qt::SkipEmptyParts);
+            p.surname = words.value(0);
+            p.name = words.value(1);
+            p.patronymic = words.mid(2).join(' ');  // "Али оглы"
+        }
+        if (map.has(ImportField::Name)) p.name = textAt(row, map[ImportField::Name]);
+        if (map.has(ImportField::Patronymic)) p.patronymic = textAt(row, map[ImportField::Patronymic]);
+        p.filial = textAt(row, map[ImportField::Filial]);
+        p.kind = textAt(row, map[ImportField::Kind]);
+        p.currency = textAt(row, map[ImportField::Currency]);
+        const ImportCell* accountCell = cellAt(row, accountCol);
+        const AccountReading account = accountCell ? readAccount(*accountCell) : AccountReading();
+        p.account = account.text;
+
+        // Not a person: a blank line, the total, the header again on the next page.
+        if (p.surname.isEmpty() && p.account.isEmpty()) continue;
+        if (p.surname.isEmpty() || p.account.isEmpty()) {
+            bool total = false;
+            for (const ImportCell& c : row.cells) total = total || isTotalLine(cellText(c));
+            if (total) continue;
+        }
+        const QString nameHeader = surnameCol >= 0 ? p.surname : textAt(row, fullCol);
+        const auto asHeader = recognizeHeader(nameHeader);
+        if ((asHeader == ImportField::Surname || asHeader == ImportField::FullName) &&
+            recognizeHeader(textAt(row, accountCol)) == ImportField::Account)
+            continue;
+
+        auto mark = [&p](RowProblem problem, const QString& remark) {
+            if (p.problem != RowProblem::None) return;
+            p.problem = problem;
+            p.remark = remark;
+        };
+        if (p.surname.isEmpty()) mark(RowProblem::NoSurname, u("нет фамилии"));
+        if (p.account.isEmpty()) mark(RowProblem::NoAccount, u("нет номера счёта"));
+        if (account.damaged) mark(RowProblem::DamagedAccount, account.why);
+        const std::pair<const QString*, ImportField> limited[] = {{&p.surname, ImportField::Surname},
+                                                                  {&p.name, ImportField::Name},
+                                                                  {&p.patronymic, ImportField::Patronymic},
+                                                                  {&p.account, ImportField::Account}};
+        for (const auto& [text, field] : limited)
+            if (text->size() > kImportTextLimit)
+                mark(RowProblem::TooLong, u("«%1» длиннее %2 символов").arg(importFieldTitle(field)).arg(kImportTextLimit));
+        if (withAmounts) {
+            const ImportCell* cell = cellAt(row, map[ImportField::Amount]);
+            double v = 0;
+            if (!cell || cellText(*cell).isEmpty()) {
+                mark(RowProblem::BadAmount, u("нет суммы"));
+            } else if (!parseCellAmount(*cell, v)) {
+                mark(RowProblem::BadAmount, u("неверная сумма «%1»").arg(cellText(*cell)));
+            } else {
+                p.amount = roundHundredths(v);
+                if (!(p.amount > 0) || p.amount >= kMaxAmount)
+                    mark(RowProblem::BadAmount, u("неверная сумма «%1»").arg(cellText(*cell)));
+            }
+        }
+        people.push_back(std::move(p));
+    }
+    return people;
+}
+
+void markDuplicates(QVector<ImportPerson>& people, const QSet<QString>& directoryAccounts) {
+    QHash<QString, int> seen;  // account -> line of its first row
+    for (ImportPerson& p : people) {
+        if (!p.canTake()) continue;
+        if (directoryAccounts.contains(p.account)) {
+            p.problem = RowProblem::InDirectory;
+            p.remark = u("номер счёта уже есть в справочнике");
+        } else if (auto it = seen.constFind(p.account); it != seen.constEnd()) {
+            p.problem = RowProblem::RepeatedInFile;
+            p.remark = u("номер счёта уже был в строке %1").arg(it.value());
+        }
+        if (!seen.contains(p.account)) seen.insert(p.account, p.line);
+    }
+}
+
+}  // namespace zorvik

@@ -1,0 +1,83 @@
+#pragma once
+// The employee import window: a file's rows in a list with check boxes; the checked ones are
+// added to "Список". Rows whose account is already in the directory come unticked; rows that
+// cannot be added (no surname or account, a damaged account, a name too long) cannot be ticked.
+#include "import/Columns.h"
+#include "import/ImportRows.h"
+#include "import/ImportTable.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace zorvik {
+
+class TForm1;
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(TForm1& main);
+
+    // Columns of the list.
+    enum Column { ColCheck, ColFilial, ColSurname, ColName, ColPatronymic, ColAccount, ColKind, ColCurrency, ColRemark };
+    // The fields the clerk can map, in the order of the mapping controls.
+    static constexpr std::array<ImportField, 8> kMappedFields = {
+        ImportField::Filial, ImportField::Surname, ImportField::Name, ImportField::Patronymic,
+        ImportField::FullName, ImportField::Account, ImportField::Kind, ImportField::Currency};
+
+    // Reads the file into the list; a file that cannot be read is reported and leaves it empty.
+    bool LoadFile(const QString& path);
+    int CheckedCount() const;
+    const QVector<ImportPerson>& People() const { return people_; }
+    const ColumnMap& Columns() const { return map_; }
+
+    QPushButton* BitBtnOpen;     // "Выбрать файл…"
+    QLineEdit* EditFile;         // the chosen file
+    QLabel* LabelInfo;           // what was read, how many are ticked
+    QTreeWidget* ListViewImport;
+    QPushButton* BitBtnAll;      // "Отметить все"
+    QPushButton* BitBtnNone;     // "Снять отметки"
+    QPushButton* BitBtnColumns;  // shows / hides the column mapping
+    QGroupBox* GroupBoxColumns;
+    std::array<QComboBox*, 8> ComboColumn;  // by kMappedFields; objectNames ComboFilial, ComboSurname, ...
+    QCheckBox* CheckBoxHeader;   // "Первая строка — заголовки столбцов"
+    QPushButton* BitBtnImport;   // "Добавить отмеченных"
+    QPushButton* BitBtnClose;    // "Закрыть"
+
+public slots:
+    void BitBtnOpenClick();
+    void BitBtnAllClick();
+    void BitBtnNoneClick();
+    void BitBtnColumnsClick();
+    void BitBtnImportClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void clearAll();
+    void fillMappingControls();
+    void mappingChanged();
+    void rebuildList();
+    void setAllChecks(bool checked);
+    void updateInfo();
+
+    TForm1& main_;
+    ImportTable table_;
+    ColumnMap map_;
+    int headerRowWhenChecked_ = 0;
+    QVector<ImportPerson> people_;
+    bool loaded_ = false;
+    bool filling_ = false;
+};
+
+}  // namespace zorvik

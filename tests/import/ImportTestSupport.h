@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the import tests: fixture files, DBF tables written with TDBF, readable QStrings.
+#include "import/ImportTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+#include <vector>
+
+namespace zorvik::test {
+
+QString importFixture(const QString& name);
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// A DBF table of character fields written by TDBF, then given the language byte; dos says
+// whether the text is stored in DOS-866 (else Windows-1251).
+void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records, bool dos,
+              quint8 languageByte);
+
+// Cell texts of a table, row by row, as the clerk reads them.
+std::vector<QStringList> texts(const ImportTable& t);
+
+// The ImportError message of f, or "(no error)".
+template <class F>
+QString importErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const ImportError& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+}  // namespace zorvik::test
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
