@@ -51,17 +51,47 @@ QString tooLong(const QString& what) {
         .arg(kBankListCellWidth);
 }
 
-bool fits(const QString& value) { return ConvertCodePage(value).size() <= kBankListCellWidth; }
+// The DOS code page form never has more bytes than the text has characters, so a short text fits
+// without converting it.
+bool fits(const QString& value) {
+    return value.size() <= kBankListCellWidth || ConvertCodePage(value).size() <= kBankListCellWidth;
+}
 
-QString employeeName(const BankListRow& r) {
+QString employeeName(const BankListRowRef& r) {
     QStringList parts;
-    for (const QString& p : {r.surname, r.name, r.patronymic})
-        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    for (const QString* p : {r.surname, r.name, r.patronymic})
+        if (!p->trimmed().isEmpty()) parts << p->trimmed();
     return parts.join(' ');
 }
 
+std::vector<BankListRowRef> refsOf(const std::vector<BankListRow>& rows) {
+    std::vector<BankListRowRef> refs;
+    refs.reserve(rows.size());
+    for (const BankListRow& r : rows)
+        refs.push_back({&r.number, &r.account, &r.surname, &r.name, &r.patronymic, r.amount});
+    return refs;
+}
+
 // One cell: the text in the DOS code page.
-void put(TDBF& t, int field, const QString& text) { t.SetFieldData(field, ConvertCodePage(text)); }
+void put(TDBF& t, int field, const QString& text) {
+    char dos[4 * kBankListCellWidth];
+    if (text.size() > qsizetype(sizeof dos)) {
+        t.SetFieldData(field, ConvertCodePage(text));  // refused by the component as too long
+        return;
+    }
+    ConvertCodePage(QStringView(text), dos);
+    t.SetFieldData(field, QByteArray::fromRawData(dos, text.size()));
+}
+
+// Asks for memory that is read a little later: a long list's texts lie all over the heap, and
+// waiting for each in turn costs more than converting it.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 QString failedToSave(const QString& path) {
     return u("Не удалось сохранить файл списка ") + QDir::toNativeSeparators(path);
@@ -86,6 +116,10 @@ QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings
 // ---- writing ----
 
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
+    return checkBankListRefs(h, refsOf(rows));
+}
+
+QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRowRef>& rows) {
     const std::pair<const QString*, const char*> settings[] = {
         {&h.bankName, "Название банка"},
         {&h.paymentOrderNumber, "Номер платёжного поручения"},
@@ -102,16 +136,18 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
         if (!fits(*value)) return tooLong(u(label));
 
     Totaliser total;
-    for (const BankListRow& r : rows) {
-        const std::pair<QString, const char*> cells[] = {
-            {r.number, "№ п/п"},     {r.account, "Номер счёта"},  {r.surname, "Фамилия"},
-            {r.name, "Имя"},         {r.patronymic, "Отчество"}, {amountFileText(r.amount), "Сумма"},
+    for (const BankListRowRef& r : rows) {
+        // An amount's text has at most 22 characters (sign, 15 digits, point, exponent): it
+        // always fits, and only the text cells need a look.
+        const std::pair<const QString*, const char*> cells[] = {
+            {r.number, "№ п/п"}, {r.account, "Номер счёта"}, {r.surname, "Фамилия"},
+            {r.name, "Имя"},     {r.patronymic, "Отчество"},
         };
         for (const auto& [value, label] : cells)
-            if (!fits(value))
+            if (!fits(*value))
                 return u("Значение поля \"%1\" у сотрудника %2 (№ п/п %3) длиннее %4 символов (в файле "
                          "списка для него отведено %4 байт). Список не сформирован.")
-                    .arg(u(label), employeeName(r), r.number.trimmed())
+                    .arg(u(label), employeeName(r), r.number->trimmed())
                     .arg(kBankListCellWidth);
         total.add(r.amount);
     }
@@ -121,9 +157,8 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
 
 namespace {
 
-// Rows and columns in the order forming has always written them: the head, then the employee
-// rows with their numbers, then column by column from the first employee row, then the total.
-void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>& rows) {
+// The head rows, one row per employee, then the total.
+void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRowRef>& rows) {
     t.Append();
     put(t, 1, h.bankName);
     t.Append();
@@ -149,28 +184,30 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>&
     const char* headings[7] = {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"};
     for (int f = 1; f <= 7; ++f) put(t, f, u(headings[f - 1]));
 
-    for (const BankListRow& r : rows) {
-        t.Append();
-        put(t, 1, r.number);
-    }
-    if (!rows.empty()) {
-        for (int field = 2; field <= 6; ++field) {
-            t.First();
-            for (int i = 0; i < kBankListHeadRows; ++i) t.Next();
-            for (const BankListRow& r : rows) {
-                switch (field) {
-                case 2: put(t, 2, r.account); break;
-                case 3: put(t, 3, r.surname); break;
-                case 4: put(t, 4, r.name); break;
-                case 5: put(t, 5, r.patronymic); break;
-                default: put(t, 6, amountFileText(r.amount)); break;
-                }
-                t.Next();
-            }
-        }
-    }
+    // Each employee row whole as it is appended: the same bytes as numbering all rows first and
+    // filling the columns one by one after, in a fraction of the moves.
     Totaliser total;
-    for (const BankListRow& r : rows) total.add(r.amount);
+    const size_t n = rows.size();
+    for (size_t i = 0; i < n; ++i) {
+        const BankListRowRef& r = rows[i];
+        // Two steps ahead: the texts' own records first, then the characters they point to.
+        if (i + 16 < n)
+            for (const QString* s : {rows[i + 16].number, rows[i + 16].account, rows[i + 16].surname,
+                                     rows[i + 16].name, rows[i + 16].patronymic})
+                prefetch(s);
+        if (i + 8 < n)
+            for (const QString* s : {rows[i + 8].number, rows[i + 8].account, rows[i + 8].surname,
+                                     rows[i + 8].name, rows[i + 8].patronymic})
+                prefetch(s->constData());
+        t.Append();
+        put(t, 1, *r.number);
+        put(t, 2, *r.account);
+        put(t, 3, *r.surname);
+        put(t, 4, *r.name);
+        put(t, 5, *r.patronymic);
+        put(t, 6, amountFileText(r.amount));
+        total.add(r.amount);
+    }
     t.Append();
     put(t, 2, u("ИТОГО:"));
     put(t, 6, amountFileText(total.total()));
@@ -194,7 +231,12 @@ void markDosText(const QString& path) {
 
 void writeBankList(const QString& path, const BankListHeader& header, const std::vector<BankListRow>& rows,
                    const Clock* clock) {
-    QString problem = checkBankList(header, rows);
+    writeBankListRefs(path, header, refsOf(rows), clock);
+}
+
+void writeBankListRefs(const QString& path, const BankListHeader& header, const std::vector<BankListRowRef>& rows,
+                       const Clock* clock) {
+    QString problem = checkBankListRefs(header, rows);
     if (!problem.isEmpty()) throw EDBFError(problem);
 
     const QFileInfo target(path);

@@ -66,9 +66,16 @@ EDBFError::EDBFError(QString message) : message_(std::move(message)), utf8_(mess
 
 QByteArray ConvertCodePage(const QString& source) {
     // The no-break space is a plain space in a list file, as a DOS program would show it anyway.
+    if (!source.contains(QChar(0x00A0))) return toCp866(source);
     QString s = source;
     s.replace(QChar(0x00A0), QChar(' '));
     return toCp866(s);
+}
+
+void ConvertCodePage(QStringView source, char* out) {
+    toCp866(source, out);
+    for (qsizetype i = 0; i < source.size(); ++i)
+        if (source[i] == QChar(0x00A0)) out[i] = ' ';
 }
 
 QString ConvertCodePage(const QByteArray& source) { return fromCp866(source); }
@@ -365,6 +372,18 @@ void TDBF::SetFieldData(int field, const QByteArray& value) {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("SetFieldData: Неверный номер поля: ") + QString::number(field));
     const FieldDef& f = fields_[field - 1];
+    if (f.type == 'C') {
+        // Text goes in as it is, less its trailing blanks: straight into the record, no copy.
+        const char* p = value.constData();
+        qsizetype n = value.size();
+        while (n > 0 && uchar(p[n - 1]) <= 0x20) --n;
+        if (n > f.width) fail(badSize(recNo_, field));
+        char* dst = buffer_.data() + f.offset;
+        std::memcpy(dst, p, size_t(n));
+        std::memset(dst + n, ' ', size_t(f.width - n));
+        modified_ = true;
+        return;
+    }
     QByteArray v = trimmed(value.constData(), int(std::min<qsizetype>(value.size(), std::numeric_limits<int>::max())), false);
     if (f.type != 'L' && v.size() > f.width) fail(badSize(recNo_, field));
     if (!v.isEmpty()) v = formatValue(field, std::move(v));

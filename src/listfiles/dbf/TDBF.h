@@ -44,6 +44,8 @@ enum TDBFFieldType : int {
 // dashes and the no-break space get their plain forms, anything else CP866 lacks becomes "?".
 // One character gives one byte.
 QByteArray ConvertCodePage(const QString& source);
+// The same into out, which takes source.size() bytes: no allocation.
+void ConvertCodePage(QStringView source, char* out);
 // DOS code page bytes back to text.
 QString ConvertCodePage(const QByteArray& source);
 
