@@ -60,15 +60,23 @@ bool fits(const QString& value) {
     return n <= kBankListCellWidth;
 }
 
-QString employeeName(const BankListRow& r) {
+QString employeeName(const BankListRowRef& r) {
     QStringList parts;
-    for (const QString& p : {r.surname, r.name, r.patronymic})
-        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    for (const QString* p : {r.surname, r.name, r.patronymic})
+        if (!p->trimmed().isEmpty()) parts << p->trimmed();
     return parts.join(' ');
 }
 
 // One cell: the table's language byte says DOS text, so the text goes in through ConvertCodePage.
 void put(TDBF& t, int field, const QString& text) { t.SetFieldData(field, text); }
+
+std::vector<BankListRowRef> refsOf(const std::vector<BankListRow>& rows) {
+    std::vector<BankListRowRef> refs;
+    refs.reserve(rows.size());
+    for (const BankListRow& r : rows)
+        refs.push_back({&r.number, &r.account, &r.surname, &r.name, &r.patronymic, r.amount});
+    return refs;
+}
 
 QString failedToSave(const QString& path) {
     return u("Не удалось сохранить файл списка ") + QDir::toNativeSeparators(path);
@@ -130,6 +138,10 @@ QString bankListAmountText(double amount) {
 }
 
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
+    return checkBankListRefs(h, refsOf(rows));
+}
+
+QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRowRef>& rows) {
     const std::pair<const QString*, const char*> settings[] = {
         {&h.bankName, "Название банка"},
         {&h.paymentOrderNumber, "Номер платёжного поручения"},
@@ -146,16 +158,18 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
         if (!fits(*value)) return tooLong(u(label));
 
     Totaliser total;
-    for (const BankListRow& r : rows) {
-        const std::pair<QString, const char*> cells[] = {
-            {r.number, "№ п/п"},     {r.account, "Номер счёта"},  {r.surname, "Фамилия"},
-            {r.name, "Имя"},         {r.patronymic, "Отчество"}, {bankListAmountText(r.amount), "Сумма"},
+    for (const BankListRowRef& r : rows) {
+        // An amount's text has at most 22 characters (sign, 15 digits, point, exponent): it
+        // always fits, and only the text cells need a look.
+        const std::pair<const QString*, const char*> cells[] = {
+            {r.number, "№ п/п"}, {r.account, "Номер счёта"}, {r.surname, "Фамилия"},
+            {r.name, "Имя"},     {r.patronymic, "Отчество"},
         };
         for (const auto& [value, label] : cells)
-            if (!fits(value))
+            if (!fits(*value))
                 return u("Значение поля \"%1\" у сотрудника %2 (№ п/п %3) длиннее %4 символов (в файле "
                          "списка для него отведено %4 байт). Список не сформирован.")
-                    .arg(u(label), employeeName(r), r.number.trimmed())
+                    .arg(u(label), employeeName(r), r.number->trimmed())
                     .arg(kBankListCellWidth);
         total.add(r.amount);
     }
@@ -165,9 +179,8 @@ QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& r
 
 namespace {
 
-// Rows and columns in the order forming has always written them: the head, then the employee
-// rows with their numbers, then column by column from the first employee row, then the total.
-void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>& rows) {
+// The head rows, one row per employee, then the total.
+void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRowRef>& rows) {
     t.Append();
     put(t, 1, h.bankName);
     t.Append();
@@ -204,8 +217,8 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>&
         cells.resize(start + text.size());
         ConvertCodePage(text, cells.data() + start);
     };
-    for (const BankListRow& r : rows) {
-        for (const QString* text : {&r.number, &r.account, &r.surname, &r.name, &r.patronymic}) add(*text);
+    for (const BankListRowRef& r : rows) {
+        for (const QString* text : {r.number, r.account, r.surname, r.name, r.patronymic}) add(*text);
         char amount[24];
         if (int n = amountChars(r.amount, amount); n >= 0) {
             at.push_back(cells.size());
@@ -235,7 +248,7 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRow>&
         }
     }
     Totaliser total;
-    for (const BankListRow& r : rows) total.add(r.amount);
+    for (const BankListRowRef& r : rows) total.add(r.amount);
     t.Append();
     put(t, 2, u("ИТОГО:"));
     put(t, 6, bankListAmountText(total.total()));
@@ -259,7 +272,12 @@ void markDosText(const QString& path) {
 
 void writeBankList(const QString& path, const BankListHeader& header, const std::vector<BankListRow>& rows,
                    const Clock* clock) {
-    QString problem = checkBankList(header, rows);
+    writeBankListRefs(path, header, refsOf(rows), clock);
+}
+
+void writeBankListRefs(const QString& path, const BankListHeader& header, const std::vector<BankListRowRef>& rows,
+                       const Clock* clock) {
+    QString problem = checkBankListRefs(header, rows);
     if (!problem.isEmpty()) throw EDBFError(problem);
 
     const QFileInfo target(path);
@@ -278,7 +296,7 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
     }
     auto table = std::make_unique<TDBF>(clock);
     try {
-        formBankList(*table, temp, header, rows);
+        formRows(*table, temp, header, rows);
         table.reset();
         if (!syncToDisk(temp)) throw EDBFError(failedToSave(path));
         if (CachedFile::inUse(path)) throw EDBFError(busy);
@@ -294,6 +312,11 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
 
 void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
                   const std::vector<BankListRow>& rows) {
+    formRows(table, tableName, header, refsOf(rows));
+}
+
+void formRows(TDBF& table, const QString& tableName, const BankListHeader& header,
+              const std::vector<BankListRowRef>& rows) {
     if (table.Active()) table.Close();
     for (const char* name : kFieldNames) table.AddFieldDefs(u(name), dbfCharacter, kBankListCellWidth, 0);
     table.SetTableName(tableName);

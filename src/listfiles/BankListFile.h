@@ -56,9 +56,21 @@ struct BankListRow {
     double amount = 0.0;
 };
 
+// A payroll row as references into the caller's data, for long lists that are not worth copying.
+// The texts must outlive the call that takes them.
+struct BankListRowRef {
+    const QString* number;
+    const QString* account;
+    const QString* surname;
+    const QString* name;
+    const QString* patronymic;
+    double amount = 0.0;
+};
+
 // Empty when every value fits its cell; otherwise a message for the clerk naming the first value
 // whose DOS code page form is longer than 30 bytes (the setting, or the employee and the column).
 QString checkBankList(const BankListHeader& header, const std::vector<BankListRow>& rows);
+QString checkBankListRefs(const BankListHeader& header, const std::vector<BankListRowRef>& rows);
 
 // Writes the list file to path: checks the values first (EDBFError with the message of
 // checkBankList), writes a temporary file beside it through TDBF and renames it into place, so an
@@ -66,12 +78,16 @@ QString checkBankList(const BankListHeader& header, const std::vector<BankListRo
 // Every failure is an EDBFError. clock gives the header date (null: the system clock).
 void writeBankList(const QString& path, const BankListHeader& header,
                    const std::vector<BankListRow>& rows, const Clock* clock = nullptr);
+void writeBankListRefs(const QString& path, const BankListHeader& header,
+                       const std::vector<BankListRowRef>& rows, const Clock* clock = nullptr);
 
 // The writing itself, on the given table and file name, without the check and the temporary file:
 // CreateTable, Close, the language byte, Open, rows 1-6, the employee rows with their numbers,
 // then column by column from the first employee row with Next, then the total; Post, Close.
 void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
                   const std::vector<BankListRow>& rows);
+void formRows(TDBF& table, const QString& tableName, const BankListHeader& header,
+              const std::vector<BankListRowRef>& rows);
 
 // What a list file says, read back through TDBF (text already decoded from the DOS code page).
 // Only a file of more than 7 records holds a list: of a shorter one only recordCount is read and

@@ -10,7 +10,10 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QString text(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+QString text(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());  // no conversion
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
 
 double number(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return 0.0;
@@ -19,6 +22,15 @@ double number(const QVariant& v) {
         return parseAmount(v.toString(), d) ? d : 0.0;
     }
     return v.toDouble();
+}
+
+// The table's rows lie all over the heap: ask for the next ones while this one is read.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 }  // namespace
@@ -51,6 +63,26 @@ BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order
     h.contractNumber = org.contractNumber;
     h.contractDate = org.contractDate;
     return h;
+}
+
+PayrollRefs payrollRefs(const TTableView& z) {
+    const int fNum = z.FieldIndex(u("№ п/п")), fAcc = z.FieldIndex(u("Номер счёта")),
+              fSur = z.FieldIndex(u("Фамилия")), fName = z.FieldIndex(u("Имя")),
+              fPat = z.FieldIndex(u("Отчество")), fSum = z.FieldIndex(u("Сумма"));
+    PayrollRefs out;
+    out.rows.reserve(size_t(z.RecordCount()));
+    // The table's own texts, pointed at rather than copied; anything else is kept as text here.
+    auto ref = [&out](const QVariant& v) -> const QString* {
+        if (v.typeId() == QMetaType::QString) return static_cast<const QString*>(v.constData());
+        return &out.texts.emplace_back(text(v));
+    };
+    const int n = z.RecordCount();
+    for (int i = 0; i < n; ++i) {
+        if (i + 8 < n) prefetch(z.visibleRow(i + 8).values.constData());
+        const QVector<QVariant>& v = z.visibleRow(i).values;
+        out.rows.push_back({ref(v[fNum]), ref(v[fAcc]), ref(v[fSur]), ref(v[fName]), ref(v[fPat]), number(v[fSum])});
+    }
+    return out;
 }
 
 std::vector<BankListRow> bankListRows(const std::vector<ReportRow>& rows) {

@@ -5,6 +5,7 @@
 #include "listfiles/Report.h"
 
 #include <QString>
+#include <deque>
 #include <vector>
 
 namespace zorvik {
@@ -27,6 +28,13 @@ std::vector<ReportRow> payrollRows(const TTableView& zarplata);
 
 BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order);
 std::vector<BankListRow> bankListRows(const std::vector<ReportRow>& rows);
+// The rows of "Зарплата" for the list file, in the table's current order, as references into the
+// table view's rows: valid while the view is not changed.
+struct PayrollRefs {
+    std::vector<BankListRowRef> rows;
+    std::deque<QString> texts;  // values that were not text in the table, as text
+};
+PayrollRefs payrollRefs(const TTableView& zarplata);
 ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
                       bool filial);
 

@@ -81,9 +81,10 @@ bool FormingCommands::FormList(const PaymentOrder& order) {
     const QString path = folder.lists() + fileName;
 
     // Every value is checked before anything on the disk is touched.
-    const std::vector<BankListRow> rows = bankListRows(payrollRows(f1_.Zarplata()));
+    const PayrollRefs payroll = payrollRefs(f1_.Zarplata());
+    const std::vector<BankListRowRef>& rows = payroll.rows;
     const BankListHeader header = bankListHeader(org, order);
-    if (QString problem = checkBankList(header, rows); !problem.isEmpty()) {
+    if (QString problem = checkBankListRefs(header, rows); !problem.isEmpty()) {
         p.message(problem, u("Внимание"), MsgIcon::Warning);
         return false;
     }
@@ -95,7 +96,7 @@ bool FormingCommands::FormList(const PaymentOrder& order) {
 
     ensureFolder(folder.lists());
     try {
-        writeBankList(path, header, rows, f1_.platform().clock);
+        writeBankListRefs(path, header, rows, f1_.platform().clock);
     } catch (const EDBFError& e) {
         const qint64 bytes = kHeaderBytes + qint64(rows.size() + 7) * kRecordBytes + 1;
         QString reason = writeFailureReason(folder.lists(), bytes);

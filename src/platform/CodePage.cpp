@@ -56,13 +56,11 @@ struct Reverse {
 const Reverse& rev866() { static const Reverse r(kCp866); return r; }
 const Reverse& rev1251() { static const Reverse r(kCp1251); return r; }
 
-QByteArray encode(const QString& text, const Reverse& rev, bool oemFallbacks) {
-    QByteArray out;
-    out.reserve(text.size());
+void encode(QStringView text, const Reverse& rev, bool oemFallbacks, char* d) {
     for (QChar qc : text) {
         char16_t c = qc.unicode();
-        if (c < 0x80) { out.append(char(c)); continue; }
-        if (unsigned char b = rev.map[c]) { out.append(char(b)); continue; }
+        if (c < 0x80) { *d++ = char(c); continue; }
+        if (unsigned char b = rev.map[c]) { *d++ = char(b); continue; }
         char fb = '?';
         if (oemFallbacks) {
             switch (c) {
@@ -75,8 +73,13 @@ QByteArray encode(const QString& text, const Reverse& rev, bool oemFallbacks) {
             default: break;
             }
         }
-        out.append(fb);
+        *d++ = fb;
     }
+}
+
+QByteArray encode(const QString& text, const Reverse& rev, bool oemFallbacks) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    encode(text, rev, oemFallbacks, out.data());
     return out;
 }
 
@@ -94,6 +97,7 @@ QString decode(const QByteArray& bytes, const char16_t* table) {
 }  // namespace
 
 QByteArray toCp866(const QString& text) { return encode(text, rev866(), true); }
+void toCp866(QStringView text, char* out) { encode(text, rev866(), true, out); }
 QString fromCp866(const QByteArray& bytes) { return decode(bytes, kCp866); }
 QByteArray toCp1251(const QString& text) { return encode(text, rev1251(), false); }
 QString fromCp1251(const QByteArray& bytes) { return decode(bytes, kCp1251); }

@@ -8,6 +8,8 @@ namespace zorvik {
 // Toward OEM: "І"/"і" become Latin "I"/"i"; typographic quotes, dashes and the no-break space get
 // their plain ASCII forms; anything else CP866 lacks becomes "?".
 QByteArray toCp866(const QString& text);
+// The same into out, which takes text.size() bytes.
+void toCp866(QStringView text, char* out);
 QString fromCp866(const QByteArray& bytes);
 
 // Anything CP1251 lacks becomes "?".

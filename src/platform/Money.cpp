@@ -11,7 +11,32 @@ double roundHundredths(double value) {
 }
 
 QString amountFileText(double value) {
-    return QString::number(roundHundredths(value), 'g', 15);
+    const double r = roundHundredths(value);
+    // Below 10^13 the 15 significant digits hold every kopeck, so the general form is the whole
+    // number of kopecks with the point put in and trailing zeros left out: written directly, as a
+    // list of thousands of rows writes one per row.
+    if (std::fabs(r) < 1e13) {
+        long long cents = std::llround(r * 100);
+        char buf[24];
+        char* end = buf + sizeof buf;
+        char* p = end;
+        const bool negative = cents < 0;
+        if (negative) cents = -cents;
+        const int kop = int(cents % 100);
+        long long rub = cents / 100;
+        if (kop) {
+            if (kop % 10) *--p = char('0' + kop % 10);
+            *--p = char('0' + kop / 10);
+            *--p = '.';
+        }
+        do {
+            *--p = char('0' + rub % 10);
+            rub /= 10;
+        } while (rub);
+        if (negative) *--p = '-';
+        return QString::fromLatin1(p, end - p);
+    }
+    return QString::number(r, 'g', 15);
 }
 
 QString amountTwoDecimals(double value) {

@@ -17,7 +17,7 @@ FormingFixture::FormingFixture() = default;
 
 void FormingFixture::fillOrganization() {
     TForm2& f = f2();
-    f.LabeledEdit1->setText(u("ООО «Ёлочка №1»"));
+    f.LabeledEdit1->setText(u("ООО\u00A0«Ёлочка №1»"));  // a no-break space, as pasted from a document
     f.LabeledEdit12->setText("1027700132195");
     f.LabeledEdit5->setText(u("Северо-Западный банк ПАО"));
     f.LabeledEdit7->setText("40702810900000001234");

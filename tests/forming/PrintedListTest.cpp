@@ -143,7 +143,7 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder
     EXPECT_EQ(d->kindCode, "01");
     EXPECT_EQ(d->rows.size(), 3);
     EXPECT_EQ(d->rows[0].surname, u("Антонова"));
-    EXPECT_EQ(d->organization, u("ООО «Ёлочка №1»"));
+    EXPECT_EQ(d->organization, u("ООО\u00A0«Ёлочка №1»"));
     EXPECT_EQ(d->chiefAccountant, u("Смирнова А.В."));
 
     fx.form("42", 3);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 using namespace zorvik;
 
 TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
@@ -13,6 +17,20 @@ TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
         {123456789012.34, "123456789012.34"},
     };
     for (const Case& c : cases) EXPECT_EQ(amountFileText(c.v), QString(c.text)) << c.v;
+}
+
+TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
+    // The direct form for amounts below 10^13 against the general 15-digit form, on edges and on
+    // amounts spread over every magnitude.
+    std::vector<double> values = {0, 0.01, -0.01, 0.1, 0.05, 0.5, 1, 9.99, 10, 99.9, 100.01, 1e12, 9999999999999.99,
+                                  -9999999999999.99, 1e13 - 0.01, 1e13, 1e13 + 0.5, 123456789012345.67, 1e20, -3e15};
+    std::mt19937_64 gen(20240305);
+    for (int i = 0; i < 100000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-3, 14)(gen));
+        values.push_back(std::uniform_real_distribution<double>(-1, 1)(gen) * magnitude);
+    }
+    for (int n = -100000; n <= 100000; ++n) values.push_back(n / 100.0);
+    for (double v : values) ASSERT_EQ(amountFileText(v), QString::number(roundHundredths(v), 'g', 15)) << v;
 }
 
 TEST(Money, ScreenTextUsesCommaWithoutGrouping) {
