@@ -248,6 +248,8 @@ TEST(PayrollRows, AmountTexts) {
         const QVector<ImportPerson> p = readPeople(t, findColumns(t), true);
         ASSERT_EQ(p.size(), 1);
         EXPECT_EQ(p[0].problem == RowProblem::None, c.ok);
-        if (c.ok) EXPECT_DOUBLE_EQ(p[0].amount, c.amount);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(p[0].amount, c.amount);
+        }
     }
 }

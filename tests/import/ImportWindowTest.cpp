@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -105,8 +106,12 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
         f5.BitBtnNone->click();
         EXPECT_EQ(fx.marks(), u(".-..---."));
         EXPECT_FALSE(f5.BitBtnImport->isEnabled());
-        fx.list()->topLevelItem(0)->setCheckState(0, Qt::Checked);  // the clerk ticks two
-        fx.list()->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        fx.list()->topLevelItem(0)->setCheckState(0, Qt::Checked);  // the clerk ticks two, one by the keyboard
+        fx.list()->setCurrentItem(fx.list()->topLevelItem(3));
+        QTest::keyClick(fx.list(), Qt::Key_Space);
+        fx.list()->setCurrentItem(fx.list()->topLevelItem(1));
+        QTest::keyClick(fx.list(), Qt::Key_Space);  // the damaged row stays as it is
+        EXPECT_EQ(fx.marks(), u("x-.x---."));
         EXPECT_TRUE(f5.BitBtnImport->isEnabled());
         f5.BitBtnImport->click();
         EXPECT_FALSE(f5.isVisible());
