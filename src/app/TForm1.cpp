@@ -366,23 +366,11 @@ void TForm1::UpdatePayrollCount() { Label23->setText(QString::number(Zarplata().
 void TForm1::RenumberPayroll() {
     TTableView& z = Zarplata();
     const int n = z.RecordCount();
-    const int field = z.FieldIndex(u("№ п/п"));
-    z.BeginBatch();
-    try {
-        for (int i = 1; i <= n; ++i) {
-            z.MoveTo(i);
-            const QString text = QString::number(i);
-            if (z.Text(field) == text) continue;  // already right: nothing to post
-            z.Edit();
-            z.SetValue(field, text);
-            z.Post();
-        }
-    } catch (...) {
-        z.Cancel();
-        z.EndBatch();
-        throw;
-    }
-    z.EndBatch();
+    QVector<QVariant> numbers(n);
+    for (int i = 0; i < n; ++i) numbers[i] = QString::number(i + 1);
+    // Row i in the current order gets "i"; only the rows whose number moves are written, in one
+    // transaction.
+    z.SetColumn(z.FieldIndex(u("№ п/п")), numbers);
     if (n > 0) z.MoveTo(1);
 }
 

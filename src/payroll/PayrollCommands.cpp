@@ -86,8 +86,14 @@ QString PayrollCommands::EmployeeFullName() const { return fullName(f1_.BookName
 
 bool PayrollCommands::DuplicateCheck() {
     TTableView& z = f1_.Zarplata();
+    const QString account = f1_.BookName().Text(u(kAccount));
+    // Most employees are not on the list yet: look first, filter only to show the entries found.
+    const int field = z.FieldIndex(u(kAccount));
+    bool found = false;
+    for (int i = 0; i < z.RecordCount() && !found; ++i) found = z.visibleRow(i).values[field].toString() == account;
+    if (!found && !z.Filtered()) return true;
     const int at = z.RecNo();
-    z.SetAccountFilter(f1_.BookName().Text(u(kAccount)));
+    z.SetAccountFilter(account);
     bool go = true;
     if (z.RecordCount() > 0) {
         // The question is asked while the list shows the entries with that account.
@@ -148,13 +154,21 @@ void PayrollCommands::BitBtn14Click() {
     PrepareAmountWindow(false);
     f1_.platform().modal->exec(form3_);
     if (f1_.AmountResult == 1) {
-        Batch batch(z);
-        InsertCurrentEmployee();
-        f1_.UpdatePayrollCount();
-        f1_.RenumberPayroll();
-        batch.commit();
-        f1_.RecomputeTotal();
-        if (z.RecordCount() > 0) z.Last();
+        // The list grid is told where its cursor ends, not every stop on the way.
+        z.DisableControls();
+        try {
+            Batch batch(z);
+            InsertCurrentEmployee();
+            f1_.UpdatePayrollCount();
+            f1_.RenumberPayroll();
+            batch.commit();
+            f1_.RecomputeTotal();
+            if (z.RecordCount() > 0) z.Last();
+        } catch (...) {
+            z.EnableControls();
+            throw;
+        }
+        z.EnableControls();
         f1_.RxDBGrid3->setFocus();
     }
     // Repeated Enter presses walk down the employee list.

@@ -34,19 +34,16 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v, bool numeric) {
     }
 }
 
-sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
-    sqlite3_stmt* s = nullptr;
-    QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
-        throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
-    return s;
-}
-
+// Runs a cached statement to its end and resets it at once, so it holds no lock and an
+// implicit transaction commits.
 void stepDone(sqlite3* db, sqlite3_stmt* s) {
     int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        QString m = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(s);
+        throw DataStoreError(QString::fromUtf8("Ошибка записи в базу данных: ") + m);
+    }
     sqlite3_reset(s);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw DataStoreError(QString::fromUtf8("Ошибка записи в базу данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 }  // namespace
@@ -58,21 +55,46 @@ TTableView::TTableView(TableSchema schema, QObject* parent) : QObject(parent), s
 
 TTableView::~TTableView() { finalizeStatements(); }
 
-void TTableView::finalizeStatements() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(update_);
-    insert_ = update_ = nullptr;
+sqlite3_stmt* TTableView::statement(sqlite3_stmt*& cached, const std::function<QString()>& sql) {
+    if (!cached) {
+        QByteArray u = sql().toUtf8();
+        if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &cached, nullptr) != SQLITE_OK) {
+            cached = nullptr;
+            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+    } else {
+        sqlite3_clear_bindings(cached);
+    }
+    return cached;
 }
 
-// During a batch the grids are told once, when it ends.
-void TTableView::notifyRow(int index) {
-    if (batchDepth_ > 0) batchDirty_ = true;
+void TTableView::finalizeStatements() {
+    for (sqlite3_stmt** st : {&insertStmt_, &deleteStmt_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    for (sqlite3_stmt* st : std::as_const(updateStmts_)) sqlite3_finalize(st);
+    updateStmts_.clear();
+}
+
+void TTableView::emitCurrentChanged() {
+    if (controlsDisabled_ > 0) pendingCurrent_ = true;
+    else emit currentChanged(currentIndex());
+}
+
+void TTableView::emitRowChanged(int index) {
+    if (controlsDisabled_ > 0) pendingRows_ = true;
     else emit rowChanged(index);
 }
 
-void TTableView::notifyCurrent() {
-    if (batchDepth_ > 0) batchDirty_ = true;
-    else emit currentChanged(currentIndex());
+void TTableView::DisableControls() { ++controlsDisabled_; }
+
+void TTableView::EnableControls() {
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
+    const bool rows = pendingRows_, current = pendingCurrent_;
+    pendingRows_ = pendingCurrent_ = false;
+    if (rows) emit reset();
+    if (rows || current) emit currentChanged(currentIndex());
 }
 
 int TTableView::FieldIndex(const QString& name) const {
@@ -101,6 +123,8 @@ void TTableView::Activate(sqlite3* db) {
 void TTableView::Deactivate() {
     finalizeStatements();
     db_ = nullptr;
+    orderValid_ = false;
+    order_.clear();
     rows_.clear();
     visible_.clear();
     cur_ = 0;
@@ -114,6 +138,7 @@ QString TTableView::sortKeyOf(const Row& r) const {
 
 void TTableView::load() {
     rows_.clear();
+    orderValid_ = false;
     QStringList cols;
     for (const QString& f : schema_.fields) cols << quoted(f);
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
@@ -162,19 +187,34 @@ bool TTableView::passes(const Row& r) const {
     return true;
 }
 
+bool TTableView::before(int a, int b) const {
+    const Row& ra = rows_[a];
+    const Row& rb = rows_[b];
+    int c = ra.sortKey.compare(rb.sortKey);
+    if (c != 0) return c < 0;
+    return ra.values[0].toLongLong() < rb.values[0].toLongLong();
+}
+
+void TTableView::ensureOrder() {
+    if (orderValid_) return;
+    order_.resize(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) { return before(a, b); });
+    orderValid_ = true;
+}
+
 void TTableView::rebuild(qint64 keepKey) {
     visible_.clear();
     visible_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i)
-        if (passes(rows_[i])) visible_.push_back(i);
     if (!sort_.isEmpty()) {
-        std::sort(visible_.begin(), visible_.end(), [this](int a, int b) {
-            const Row& ra = rows_[a];
-            const Row& rb = rows_[b];
-            int c = ra.sortKey.compare(rb.sortKey);
-            if (c != 0) return c < 0;
-            return ra.values[0].toLongLong() < rb.values[0].toLongLong();
-        });
+        ensureOrder();
+        if (filter_ == Filter::None) visible_ = order_;
+        else
+            for (int i : order_)
+                if (passes(rows_[i])) visible_.push_back(i);
+    } else {
+        for (int i = 0; i < rows_.size(); ++i)
+            if (passes(rows_[i])) visible_.push_back(i);
     }
     cur_ = 0;
     if (keepKey >= 0) {
@@ -182,8 +222,9 @@ void TTableView::rebuild(qint64 keepKey) {
             if (rows_[visible_[i]].values[0].toLongLong() == keepKey) { cur_ = i; break; }
     }
     eof_ = visible_.isEmpty();
+    pendingRows_ = false;
     emit reset();
-    emit currentChanged(currentIndex());
+    emitCurrentChanged();
 }
 
 void TTableView::setCurrent(int index) {
@@ -192,7 +233,7 @@ void TTableView::setCurrent(int index) {
     eof_ = false;
     if (clamped != cur_) {
         cur_ = clamped;
-        notifyCurrent();
+        emitCurrentChanged();
     }
 }
 
@@ -254,6 +295,10 @@ void TTableView::Edit() {
 
 void TTableView::SetValue(int pos, const QVariant& v) {
     if (state_ == State::Browse) Edit();
+    pending_.values[pos] = stored(pos, v);
+}
+
+QVariant TTableView::stored(int pos, const QVariant& v) const {
     if (pos <= 0 || pos >= schema_.fields.size())
         throw DataStoreError(QString::fromUtf8("Поле «%1» нельзя изменять").arg(pos == 0 ? schema_.fields[0] : QString::number(pos)));
     QVariant value = v;
@@ -274,7 +319,7 @@ void TTableView::SetValue(int pos, const QVariant& v) {
             throw DataStoreError(QString::fromUtf8("Значение поля «%1» длиннее %2 символов").arg(schema_.fields[pos]).arg(kTextLimit));
         value = t;
     }
-    pending_.values[pos] = value;
+    return value;
 }
 
 void TTableView::exec(const char* sql) {
@@ -293,13 +338,7 @@ void TTableView::BeginBatch() {
 
 void TTableView::EndBatch() {
     if (batchDepth_ == 0) return;
-    if (--batchDepth_ > 0) return;
-    if (db_) exec("COMMIT");
-    if (batchDirty_) {
-        batchDirty_ = false;
-        emit reset();
-        emit currentChanged(currentIndex());
-    }
+    if (--batchDepth_ == 0 && db_) exec("COMMIT");
 }
 
 void TTableView::Post() {
@@ -307,48 +346,106 @@ void TTableView::Post() {
     requireActive();
     const int n = int(schema_.fields.size());
     if (state_ == State::Insert) {
-        if (!insert_) {
+        sqlite3_stmt* st = statement(insertStmt_, [&] {
             QStringList cols, marks;
             for (int i = 1; i < n; ++i) { cols << quoted(schema_.fields[i]); marks << "?"; }
-            insert_ = prepare(db_, "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" +
-                                       marks.join(",") + ")");
-        }
-        sqlite3_reset(insert_);
-        for (int i = 1; i < n; ++i) bindValue(insert_, i, pending_.values[i], schema_.numeric[i]);
-        stepDone(db_, insert_);
+            return "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" + marks.join(",") + ")";
+        });
+        for (int i = 1; i < n; ++i) bindValue(st, i, pending_.values[i], schema_.numeric[i]);
+        stepDone(db_, st);
         pending_.values[0] = qint64(sqlite3_last_insert_rowid(db_));
         pending_.sortKey = sortKeyOf(pending_);
         rows_.push_back(pending_);
-        visible_.push_back(int(rows_.size()) - 1);
+        const int added = int(rows_.size()) - 1;
+        if (orderValid_) {
+            auto at = std::lower_bound(order_.begin(), order_.end(), added, [this](int a, int b) { return before(a, b); });
+            order_.insert(at, added);
+        }
+        // The new row shows at the end until the view is sorted again.
+        visible_.push_back(added);
         state_ = State::Browse;
         cur_ = int(visible_.size()) - 1;
         eof_ = false;
-        if (batchDepth_ > 0) {
-            batchDirty_ = true;
-        } else {
-            emit reset();
-            emit currentChanged(cur_);
-        }
+        pendingRows_ = false;
+        emit reset();
+        emitCurrentChanged();
         return;
     }
     int rowIndex = visible_[cur_];
     Row& row = rows_[rowIndex];
     state_ = State::Browse;
-    if (row.values == pending_.values) return;  // nothing changed: nothing to write
-    if (!update_) {
+    // Only the fields that changed are written (renumbering touches one field of every row).
+    quint32 changed = 0;
+    for (int i = 1; i < n; ++i)
+        if (row.values[i] != pending_.values[i]) changed |= 1u << i;
+    if (changed == 0) return;  // nothing changed: nothing to write
+    sqlite3_stmt*& cached = updateStmts_[changed];
+    sqlite3_stmt* st = statement(cached, [&] {
         QStringList sets;
-        for (int i = 1; i < n; ++i) sets << quoted(schema_.fields[i]) + "=?";
-        update_ = prepare(db_, "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " +
-                                   quoted(schema_.fields[0]) + "=?");
-    }
-    sqlite3_reset(update_);
-    for (int i = 1; i < n; ++i) bindValue(update_, i, pending_.values[i], schema_.numeric[i]);
-    sqlite3_bind_int64(update_, n, pending_.values[0].toLongLong());
-    stepDone(db_, update_);
-    if (row.values[surnameField_ < 0 ? 0 : surnameField_] != pending_.values[surnameField_ < 0 ? 0 : surnameField_])
-        pending_.sortKey = sortKeyOf(pending_);
+        for (int i = 1; i < n; ++i)
+            if (changed & (1u << i)) sets << quoted(schema_.fields[i]) + "=?";
+        return "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " + quoted(schema_.fields[0]) + "=?";
+    });
+    int param = 0;
+    for (int i = 1; i < n; ++i)
+        if (changed & (1u << i)) bindValue(st, ++param, pending_.values[i], schema_.numeric[i]);
+    sqlite3_bind_int64(st, ++param, pending_.values[0].toLongLong());
+    stepDone(db_, st);
+    pending_.sortKey = sortKeyOf(pending_);
+    if (pending_.sortKey != row.sortKey) orderValid_ = false;  // its place in the order moves
     row = pending_;
-    notifyRow(cur_);
+    emitRowChanged(cur_);
+}
+
+void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
+    requireActive();
+    if (Editing()) Post();
+    if (pos <= 0 || pos >= schema_.fields.size() || values.size() != visible_.size())
+        throw DataStoreError(QString::fromUtf8("Неверные данные для поля %1").arg(pos));
+    // The same conversion and checks as SetValue.
+    QVector<int> target(rows_.size(), -1);  // rows_ index -> position of its value
+    for (int i = 0; i < visible_.size(); ++i) target[visible_[i]] = i;
+    const quint32 mask = 1u << pos;
+    sqlite3_stmt* st = nullptr;
+    const int keep = cur_;
+    bool changed = false;
+    BeginBatch();
+    try {
+        // rows_ is in "key 1" order: writing in that order walks the table's pages in turn.
+        for (int r = 0; r < rows_.size(); ++r) {
+            if (target[r] < 0) continue;
+            const QVariant value = stored(pos, values[target[r]]);
+            if (value == rows_[r].values[pos]) continue;
+            if (!st) {
+                st = statement(updateStmts_[mask], [&] {
+                    return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=? WHERE " +
+                           quoted(schema_.fields[0]) + "=?";
+                });
+            }
+            bindValue(st, 1, value, schema_.numeric[pos]);
+            sqlite3_bind_int64(st, 2, rows_[r].values[0].toLongLong());
+            stepDone(db_, st);
+            rows_[r].values[pos] = value;
+            if (pos == surnameField_) {
+                rows_[r].sortKey = sortKeyOf(rows_[r]);
+                orderValid_ = false;
+            }
+            changed = true;
+        }
+    } catch (...) {
+        EndBatch();
+        if (changed) emit reset();
+        throw;
+    }
+    EndBatch();
+    cur_ = keep;
+    if (changed) {
+        if (controlsDisabled_ > 0) pendingRows_ = true;
+        else {
+            emit reset();
+            emit currentChanged(currentIndex());
+        }
+    }
 }
 
 void TTableView::Cancel() { state_ = State::Browse; }
@@ -358,17 +455,25 @@ void TTableView::Delete() {
     state_ = State::Browse;
     if (visible_.isEmpty()) return;
     int rowIndex = visible_[cur_];
-    Stmt st(db_, "DELETE FROM " + quoted(schema_.table) + " WHERE " + quoted(schema_.fields[0]) + "=?");
-    sqlite3_bind_int64(st.s, 1, rows_[rowIndex].values[0].toLongLong());
-    stepDone(db_, st.s);
+    sqlite3_stmt* st = statement(deleteStmt_, [&] {
+        return "DELETE FROM " + quoted(schema_.table) + " WHERE " + quoted(schema_.fields[0]) + "=?";
+    });
+    sqlite3_bind_int64(st, 1, rows_[rowIndex].values[0].toLongLong());
+    stepDone(db_, st);
     rows_.removeAt(rowIndex);
     visible_.removeAt(cur_);
     for (int& v : visible_)
         if (v > rowIndex) --v;
+    if (orderValid_) {
+        order_.removeOne(rowIndex);
+        for (int& v : order_)
+            if (v > rowIndex) --v;
+    }
     if (cur_ >= visible_.size()) cur_ = std::max(0, int(visible_.size()) - 1);
     eof_ = visible_.isEmpty();
+    pendingRows_ = false;
     emit reset();
-    emit currentChanged(currentIndex());
+    emitCurrentChanged();
 }
 
 void TTableView::SetSort(const QString& sort) {

@@ -1,11 +1,13 @@
 #pragma once
 // A table view: a snapshot of one table under the current sort and filter, with a cursor.
 // Every post reaches the database at once; the snapshot is kept in step with it.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -85,9 +87,19 @@ public:
     void ClearFilter();
     bool Filtered() const { return filter_ != Filter::None; }
 
+    // Sets the field of every visible row at once: row i (0-based, in the current order) gets
+    // values[i]. Only the rows whose value differs are written, in one transaction; the cursor
+    // stays where it is. The same as moving to each row, editing, setting the value and posting.
+    void SetColumn(int pos, const QVector<QVariant>& values);
+
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
     void BeginBatch();
     void EndBatch();
+
+    // While controls are disabled, cursor moves and changed values are not signalled one by one;
+    // the last EnableControls signals them once. Inserts and deletes are still signalled at once.
+    void DisableControls();
+    void EnableControls();
 
     // For grids: the visible rows in order.
     const Row& visibleRow(int index) const { return rows_[visible_[index]]; }
@@ -102,6 +114,7 @@ private:
     enum class State { Browse, Insert, Edit };
     enum class Filter { None, Surname, Account };
     int checkedIndex(const QString& field) const;
+    QVariant stored(int pos, const QVariant& v) const;  // a value as the field keeps it
     void load();
     void rebuild(qint64 keepKey);
     bool passes(const Row& r) const;
@@ -109,6 +122,12 @@ private:
     void requireActive() const;
     void setCurrent(int index);
     QString sortKeyOf(const Row& r) const;
+    bool before(int a, int b) const;  // rows_ indexes, in the sort order
+    void ensureOrder();
+    sqlite3_stmt* statement(sqlite3_stmt*& cached, const std::function<QString()>& sql);
+    void finalizeStatements();
+    void emitCurrentChanged();
+    void emitRowChanged(int index);
 
     TableSchema schema_;
     sqlite3* db_ = nullptr;
@@ -123,12 +142,16 @@ private:
     QString filterText_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
-    bool batchDirty_ = false;  // signals held back during a batch
-    struct sqlite3_stmt* insert_ = nullptr;
-    struct sqlite3_stmt* update_ = nullptr;
-    void finalizeStatements();
-    void notifyRow(int index);
-    void notifyCurrent();
+    // All rows_ indexes in the sort order, kept while it stays valid, so a filter or a new sort
+    // with the same text is a pass over it rather than a new sort.
+    QVector<int> order_;
+    bool orderValid_ = false;
+    // Statements prepared once per activation.
+    sqlite3_stmt* insertStmt_ = nullptr;
+    QHash<quint32, sqlite3_stmt*> updateStmts_;  // by the set of fields written
+    sqlite3_stmt* deleteStmt_ = nullptr;
+    int controlsDisabled_ = 0;
+    bool pendingCurrent_ = false, pendingRows_ = false;
 };
 
 }  // namespace zorvik

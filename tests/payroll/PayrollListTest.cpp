@@ -3,6 +3,7 @@
 #include "settings/TSettingsStore.h"
 
 #include <QLineEdit>
+#include <sqlite3.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -62,6 +63,39 @@ TEST_F(PayrollList, EnterInTheEmployeeGridWalksDownTheList) {
     EXPECT_EQ(book().RecNo(), 3) << "on the last employee the cursor stays";
     EXPECT_EQ(label("Label19"), u("600,00 руб."));
     EXPECT_EQ(pay().RecNo(), 3) << "the list cursor ends on its last row";
+    EXPECT_EQ(fx.f1().RxDBGrid3->currentIndex().row(), 2) << "and the grid shows it there";
+    EXPECT_EQ(fx.f1().RxDBGrid2->currentIndex().row(), 2);
+}
+
+TEST_F(PayrollList, RenumberingReachesTheGridAndTheDatabase) {
+    fx.addPayroll(u("Васильев"), u("Имя"), u("Отчество"), 1, "3");
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 1, "1");
+    fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1, "2");
+    pay().MoveTo(3);
+    pay().Edit();
+    pay().SetValue(u("№ п/п"), "2");  // already right after sorting: left alone
+    pay().Post();
+    fx.f1().SortBoth();
+    pay().MoveTo(3);
+    fx.f1().RenumberPayroll();
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(pay().RecNo(), 1);
+    QAbstractItemModel* m = fx.f1().RxDBGrid3->model();
+    EXPECT_EQ(m->index(2, 6).data().toString(), "3");
+    EXPECT_EQ(fx.f1().RxDBGrid3->currentIndex().row(), 0);
+    // The file itself holds the numbers (start-up would renumber anyway, so look without it).
+    fx.stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY 1", -1, &st, nullptr);
+    QStringList stored;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(stored, QStringList({"1=1", "2=2", "3=3"}));
 }
 
 TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {

@@ -1,0 +1,369 @@
+// Composing a payroll list at the largest real sizes: one employee added to a list of 10,000,
+// "Добавить всех" over 1,000 employees, a search keystroke over 20,000 employees. Each figure is
+// printed with the baseline it is measured against in the same run.
+#include "app/TForm1.h"
+#include "payroll/TForm3.h"
+#include "platform/Platform.h"
+#include "program/Program.h"
+#include "store/TDataStore.h"
+#include "widgets/TRxCalcEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+using namespace zorvik;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Russian-looking surnames, repeatable.
+QStringList surnames(int n) {
+    const char* stems[] = {"Иван", "Петр", "Сидор", "Кузнец", "Смирн", "Поп", "Васил", "Михайл", "Нов", "Федор",
+                           "Мороз", "Волк", "Алексе", "Лебед", "Семен", "Егор", "Павл", "Козл", "Степан", "Никол",
+                           "Орл", "Андре", "Макар", "Захар", "Зайц", "Соловь", "Борис", "Яковл", "Григорь", "Роман"};
+    const char* ends[] = {"ов", "ев", "ин", "енко", "ский", "ук", "ович", "ёв"};
+    std::mt19937 rng(20120417);
+    QStringList out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << u(stems[rng() % 30]) + u(ends[rng() % 8]) + (rng() % 3 == 0 ? u("а") : QString());
+    return out;
+}
+
+void execSql(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+}
+
+void bindText(sqlite3_stmt* s, int i, const QString& t) {
+    QByteArray b = t.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// Fills the tables of a fresh database file straight through SQL.
+void seed(const QString& path, int employees, int payroll) {
+    TDataStore store(path);
+    store.Open();
+    sqlite3* db = store.handle();
+    execSql(db, "BEGIN");
+    sqlite3_stmt* e = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
+                       "VALUES (?,?,?,?,?)",
+                       -1, &e, nullptr);
+    const QStringList names = surnames(std::max(employees, payroll));
+    for (int i = 0; i < employees; ++i) {
+        bindText(e, 1, names[i]);
+        bindText(e, 2, u("Иван"));
+        bindText(e, 3, u("Иванович"));
+        bindText(e, 4, QString());
+        bindText(e, 5, QString("40817810%1").arg(i, 12, 10, QChar('0')));
+        sqlite3_step(e);
+        sqlite3_reset(e);
+    }
+    sqlite3_finalize(e);
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\") "
+                       "VALUES (?,?,?,?,?)",
+                       -1, &p, nullptr);
+    for (int i = 0; i < payroll; ++i) {
+        bindText(p, 1, names[i]);
+        bindText(p, 2, u("Пётр"));
+        bindText(p, 3, u("Петрович"));
+        sqlite3_bind_double(p, 4, 1000 + i * 0.37);
+        bindText(p, 5, QString("40817810%1").arg(900000 + i, 12, 10, QChar('0')));
+        sqlite3_step(p);
+        sqlite3_reset(p);
+    }
+    sqlite3_finalize(p);
+    execSql(db, "COMMIT");
+    store.Close();
+}
+
+// The whole program on a temporary folder, shown on the payroll tab.
+struct Session {
+    QTemporaryDir dir;
+    std::unique_ptr<ScriptedPlatform> sp;
+    std::unique_ptr<Program> program;
+
+    Session(int employees, int payroll) {
+        ProgramFolder folder(dir.path() + "/");
+        seed(folder.database(), employees, payroll);
+        sp = std::make_unique<ScriptedPlatform>(folder);
+        program = std::make_unique<Program>(sp->platform());
+        f1().show();
+        f1().PageControl1->setCurrentIndex(1);
+        QApplication::processEvents();
+    }
+    ~Session() {
+        f1().close();
+        program.reset();
+    }
+    TForm1& f1() { return program->form1(); }
+    TForm3& form3() { return *f1().findChild<TForm3*>("TForm3"); }
+    void scriptAmount(const QString& text) {
+        sp->modal.then([text](QDialog& d) {
+            auto& f = static_cast<TForm3&>(d);
+            f.RxCalcEdit1->setText(text);
+            f.Button1->click();
+        });
+    }
+};
+
+// ---- adding one employee to a list of 10,000 ----
+
+// position 0: a surname that sorts first, so every running number after it moves (the worst
+// case); position 1: one from the middle of the list, half of the numbers move (the usual case).
+void BM_AddOneEmployee(benchmark::State& state) {
+    Session s(100, 10000);
+    TTableView& b = s.f1().BookName();
+    TTableView& z = s.f1().Zarplata();
+    QString surname = u("Аааронов");
+    if (state.range(0) == 1) {
+        z.MoveTo(z.RecordCount() / 2);
+        surname = z.Text(u("Фамилия"));
+    }
+    b.Insert();
+    b.SetValue(u("Фамилия"), surname);
+    b.SetValue(u("Имя"), u("Иван"));
+    b.SetValue(u("Отчество"), u("Иванович"));
+    b.SetValue(u("Номер счёта"), u("40817810999999999999"));
+    b.Post();
+    b.SetSort(u("Фамилия ASC"));
+    const int employee = b.RecNo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.MoveTo(employee);
+        s.scriptAmount("1500,50");
+        state.ResumeTiming();
+        s.f1().BitBtn14->click();
+        state.PauseTiming();
+        if (z.RecordCount() != 10001) state.SkipWithError("the employee was not added");
+        // Take the new row off again (the last one with this account) and renumber.
+        const int account = z.FieldIndex(u("Номер счёта"));
+        int row = z.RecordCount();
+        while (row > 1 && z.visibleRow(row - 1).values[account].toString() != u("40817810999999999999")) --row;
+        z.MoveTo(row);
+        z.Delete();
+        s.f1().RenumberPayroll();
+        state.ResumeTiming();
+    }
+}
+
+// What the database itself needs for the worst case: the INSERT and the new numbers of all
+// 10,000 rows (one UPDATE each), in one transaction.
+void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/baza.mdb";
+    seed(path, 0, 10000);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+                       "VALUES (?,?,?,?,?,?)",
+                       -1, &ins, nullptr);
+    sqlite3_stmt* up = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE \"Зарплата\" SET \"№ п/п\"=? WHERE \"key 1\"=?", -1, &up, nullptr);
+    int shift = 0;
+    for (auto _ : state) {
+        execSql(db, "BEGIN");
+        bindText(ins, 1, u("Аааронов"));
+        bindText(ins, 2, u("Иван"));
+        bindText(ins, 3, u("Иванович"));
+        sqlite3_bind_double(ins, 4, 1500.5);
+        bindText(ins, 5, u("40817810999999999999"));
+        bindText(ins, 6, u("1"));
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        ++shift;
+        for (int k = 1; k <= 10000; ++k) {
+            bindText(up, 1, QString::number(k + shift % 2));
+            sqlite3_bind_int64(up, 2, k);
+            sqlite3_step(up);
+            sqlite3_reset(up);
+        }
+        execSql(db, "COMMIT");
+        state.PauseTiming();
+        execSql(db, "DELETE FROM \"Зарплата\" WHERE \"Фамилия\"='Аааронов'");
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(ins);
+    sqlite3_finalize(up);
+    sqlite3_close(db);
+}
+
+// The bare statement: one INSERT into a table of 10,000 rows, committed.
+void BM_AddOneEmployee_Baseline(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/baza.mdb";
+    seed(path, 0, 10000);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+                       "VALUES (?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        bindText(st, 1, u("Аааронов"));
+        bindText(st, 2, u("Иван"));
+        bindText(st, 3, u("Иванович"));
+        sqlite3_bind_double(st, 4, 1500.5);
+        bindText(st, 5, u("40817810999999999999"));
+        bindText(st, 6, u("1"));
+        sqlite3_step(st);
+        sqlite3_reset(st);
+        state.PauseTiming();
+        execSql(db, "DELETE FROM \"Зарплата\" WHERE \"Фамилия\"='Аааронов'");
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// ---- "Добавить всех" over 1,000 employees ----
+
+void BM_AddAll(benchmark::State& state) {
+    Session s(1000, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.f1().store().DeleteAllPayroll();
+        s.f1().BookName().MoveTo(1);
+        for (int i = 0; i < 1000; ++i) s.scriptAmount(QString::number(1000 + i) + ",25");
+        state.ResumeTiming();
+        s.f1().Button13->click();
+        state.PauseTiming();
+        if (s.f1().Zarplata().RecordCount() != 1000) state.SkipWithError("not every employee was added");
+        state.ResumeTiming();
+    }
+}
+
+// The same 1,000 rows written by bare INSERTs in one transaction.
+void BM_AddAll_Baseline(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/baza.mdb";
+    seed(path, 0, 0);
+    const QStringList names = surnames(1000);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+                       "VALUES (?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        execSql(db, "BEGIN");
+        for (int i = 0; i < 1000; ++i) {
+            bindText(st, 1, names[i]);
+            bindText(st, 2, u("Иван"));
+            bindText(st, 3, u("Иванович"));
+            sqlite3_bind_double(st, 4, 1000 + i + 0.25);
+            bindText(st, 5, QString("40817810%1").arg(i, 12, 10, QChar('0')));
+            bindText(st, 6, QString::number(i + 1));
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        execSql(db, "COMMIT");
+        state.PauseTiming();
+        execSql(db, "DELETE FROM \"Зарплата\"");
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// ---- a search keystroke over 20,000 employees ----
+
+const char* const kKeystrokes[] = {"и", "ив", "ива", "ив", "и", ""};  // typing and backspacing
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    Session s(20000, 0);
+    QLineEdit* search = s.f1().Edit10;
+    size_t k = 0;
+    for (auto _ : state) {
+        search->setText(u(kKeystrokes[k]));
+        k = (k + 1) % std::size(kKeystrokes);
+    }
+}
+
+// A plain in-memory filter of the same surnames.
+void BM_SearchKeystroke_Baseline(benchmark::State& state) {
+    const QStringList names = surnames(20000);
+    size_t k = 0;
+    for (auto _ : state) {
+        const QString text = u(kKeystrokes[k]);
+        QVector<int> hits;
+        hits.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            if (text.isEmpty() || names[i].contains(text, Qt::CaseInsensitive)) hits.push_back(i);
+        benchmark::DoNotOptimize(hits.data());
+        k = (k + 1) % std::size(kKeystrokes);
+    }
+}
+
+BENCHMARK(BM_AddOneEmployee)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_AddOneEmployee_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_AddOneEmployee_SqlFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_AddAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddAll_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SearchKeystroke_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Keeps each benchmark's time per iteration for the summary.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
+        if (!m.contains("propagateSizeHints") && previous) previous(t, c, m);
+    });
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Collector c;
+    benchmark::RunSpecifiedBenchmarks(&c);
+    struct Line { const char* what; const char* figure; const char* baseline; double target; };
+    const Line lines[] = {
+        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
+        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30},
+        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
+        {"add all, 1,000 employees", "BM_AddAll/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
+        {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20},
+    };
+    std::printf("\n%-36s %12s %12s %8s %10s\n", "scenario", "figure ms", "baseline ms", "ratio", "target ms");
+    for (const Line& l : lines) {
+        if (!c.ms.count(l.figure) || !c.ms.count(l.baseline)) continue;
+        const double f = c.ms[l.figure], b = c.ms[l.baseline];
+        std::printf("%-36s %12.3f %12.3f %8.1f %10.0f %s\n", l.what, f, b, b > 0 ? f / b : 0.0, l.target,
+                    f <= l.target ? "ok" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
