@@ -7,10 +7,17 @@ cd "$(dirname "$0")/.."
 BUILD=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORVIK_FUZZ=ON -DZORVIK_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target fuzz_dbf
+cmake --build "$BUILD" --target fuzz_dbf fuzz_import
 mkdir -p "$BUILD/fuzz-corpus"
 cd "$BUILD"
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 ASAN_OPTIONS=detect_leaks=1 \
   ./bin/fuzz_dbf -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -timeout=10 -print_final_stats=1 \
   fuzz-corpus ../fuzz/corpus
+
+# The import readers (xlsx, text lists, DBF) get a shorter run of their own.
+mkdir -p fuzz-import-corpus
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 \
+  ./bin/fuzz_import -max_total_time="${FUZZ_IMPORT_SECONDS:-30}" -max_len=65536 -timeout=10 -print_final_stats=1 \
+  fuzz-import-corpus ../tests/fixtures/import
