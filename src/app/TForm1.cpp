@@ -411,7 +411,9 @@ void TForm1::WriteGridWidths(int grid) {
     const WidthDefaults& d = kWidths[grid - 1];
     TSettingsStore ini(folder().settings());
     TRxDBGrid* g = gridOf(grid);
-    for (int k = 0; k < d.keys; ++k) ini.WriteInteger(d.section, "col" + QString::number(k), g->ColumnWidth(k + 1));
+    QList<QPair<QString, QString>> values;
+    for (int k = 0; k < d.keys; ++k) values.append({"col" + QString::number(k), QString::number(g->ColumnWidth(k + 1))});
+    ini.WriteStrings(d.section, values);
 }
 
 void TForm1::ApplyLayout() {

@@ -94,7 +94,7 @@ void MaintenanceCommands::Button3Click() {
 
 void MaintenanceCommands::reopenDatabase() {
     TDataStore& store = f1_.store();
-    store.Open();
+    store.Resume();
     store.SetDataSourcesEnabled(true);
     f1_.SortBoth();
     f1_.ReadGridWidths(1);
@@ -113,7 +113,7 @@ void MaintenanceCommands::N13Click() {
     if (f1_.beforeBookNameClose) f1_.beforeBookNameClose();
     TDataStore& store = f1_.store();
     store.SetDataSourcesEnabled(false);
-    store.Close();
+    store.Suspend();
 
     Prompter& p = f1_.prompter();
     try {

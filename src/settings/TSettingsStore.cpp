@@ -61,36 +61,40 @@ int TSettingsStore::ReadInteger(const QString& section, const QString& key, int 
 }
 
 void TSettingsStore::WriteString(const QString& section, const QString& key, const QString& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void TSettingsStore::WriteStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
     QStringList lines = readLines();
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    QString clean = value;
-    clean.replace('\r', ' ').replace('\n', ' ');
-    const QString entry = key + "=" + clean;
-
-    int sectionStart = -1, sectionEnd = -1;
-    bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString name;
-        if (isSectionLine(lines[i], &name)) {
-            if (inSection) { sectionEnd = i; break; }
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-            if (inSection) sectionStart = i;
-            continue;
+    for (const auto& [key, value] : values) {
+        QString clean = value;
+        clean.replace('\r', ' ').replace('\n', ' ');
+        int sectionStart = -1, sectionEnd = -1;
+        bool inSection = false, done = false;
+        for (int i = 0; i < lines.size() && !done; ++i) {
+            QString name;
+            if (isSectionLine(lines[i], &name)) {
+                if (inSection) { sectionEnd = i; break; }
+                inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+                if (inSection) sectionStart = i;
+                continue;
+            }
+            QString k, v;
+            if (inSection && keyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = k + "=" + clean;  // keep the spelling of the key already in the file
+                done = true;
+            }
         }
-        QString k, v;
-        if (inSection && keyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-            lines[i] = k + "=" + clean;  // keep the spelling of the key already in the file
-            saveToFile(path_, (lines.join("\r\n") + "\r\n").toUtf8());
-            return;
+        if (done) continue;
+        if (sectionStart < 0) {
+            if (!lines.isEmpty()) lines << QString();
+            lines << "[" + section + "]" << key + "=" + clean;
+        } else {
+            int at = sectionEnd < 0 ? lines.size() : sectionEnd;
+            while (at - 1 > sectionStart && lines[at - 1].trimmed().isEmpty()) --at;
+            lines.insert(at, key + "=" + clean);
         }
-    }
-    if (sectionStart < 0) {
-        if (!lines.isEmpty()) lines << QString();
-        lines << "[" + section + "]" << entry;
-    } else {
-        int at = sectionEnd < 0 ? lines.size() : sectionEnd;
-        while (at - 1 > sectionStart && lines[at - 1].trimmed().isEmpty()) --at;
-        lines.insert(at, entry);
     }
     saveToFile(path_, (lines.join("\r\n") + "\r\n").toUtf8());
 }

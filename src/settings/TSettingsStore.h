@@ -2,6 +2,8 @@
 // zelvo.ini: sections and keys compared without case, values as text. Nothing is cached: every
 // read parses the file as it is now, so it sees the last write of any part of the program.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace zorvik {
@@ -16,6 +18,8 @@ public:
     // A write that cannot reach the disk is lost silently.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
+    // Several keys of one section in one rewrite of the file.
+    void WriteStrings(const QString& section, const QList<QPair<QString, QString>>& values);
 
     // The same in the "Options" section.
     QString option(const QString& key, const QString& def) const { return ReadString("Options", key, def); }

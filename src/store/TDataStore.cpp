@@ -62,6 +62,27 @@ void TDataStore::exec(const char* sql) {
 
 void TDataStore::Open() {
     if (db_) return;
+    connect();
+    bookName_.Activate(db_);
+    zarplata_.Activate(db_);
+}
+
+void TDataStore::Suspend() {
+    if (!db_) return;
+    bookName_.Detach();
+    zarplata_.Detach();
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void TDataStore::Resume() {
+    if (db_) return;
+    connect();
+    bookName_.Reattach(db_);
+    zarplata_.Reattach(db_);
+}
+
+void TDataStore::connect() {
     const QString name = QFileInfo(path_).fileName();
     const bool existed = QFileInfo::exists(path_);
     if (existed) {
@@ -122,8 +143,6 @@ void TDataStore::Open() {
         db_ = nullptr;
         throw;
     }
-    bookName_.Activate(db_);
-    zarplata_.Activate(db_);
 }
 
 void TDataStore::Close() {
@@ -156,6 +175,8 @@ QString TDataStore::CompactFile(const QString& source, const QString& target) {
     }
     sqlite3_stmt* st = nullptr;
     QString err;
+    // The caller makes the new file durable once it is complete; the engine need not sync it.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK) {
         err = QString::fromUtf8(sqlite3_errmsg(db));
     } else {

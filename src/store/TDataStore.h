@@ -23,6 +23,11 @@ public:
     // left untouched.
     void Open();
     void Close();
+    // Closes the connection for work on the file itself; the views keep their rows. Resume opens
+    // it again and hands it to the views, which must then hold the file's rows (compaction keeps
+    // every row and its "key 1").
+    void Suspend();
+    void Resume();
     bool Connected() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
@@ -46,6 +51,7 @@ signals:
 
 private:
     void exec(const char* sql);
+    void connect();  // opens and checks the file, sets db_
     QString path_;
     sqlite3* db_ = nullptr;
     TTableView bookName_;

@@ -132,6 +132,18 @@ void TTableView::Deactivate() {
     emit reset();
 }
 
+void TTableView::Detach() {
+    if (Editing()) Cancel();
+    finalizeStatements();
+    db_ = nullptr;
+}
+
+void TTableView::Reattach(sqlite3* db) {
+    db_ = db;
+    emit reset();
+    emit currentChanged(currentIndex());
+}
+
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }

@@ -49,6 +49,10 @@ public:
     // Open / close on a connection (deactivate and activate around compaction).
     void Activate(sqlite3* db);
     void Deactivate();
+    // Around work on the database file itself (compaction): the connection goes, the rows stay,
+    // and the view takes up the new connection with them. Only for a file with the same rows.
+    void Detach();
+    void Reattach(sqlite3* db);
     bool Active() const { return db_ != nullptr; }
 
     int RecordCount() const { return int(visible_.size()); }

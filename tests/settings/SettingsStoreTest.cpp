@@ -82,3 +82,15 @@ TEST(SettingsStore, ValuesCannotBreakTheFile) {
     s.WriteString("Options", "bank", "A\r\n[Evil]\r\nx=1");
     EXPECT_EQ(s.ReadString("Evil", "x", "none"), "none");
 }
+
+TEST(SettingsStore, SeveralKeysInOneWrite) {
+    TestFolder t;
+    t.write("zelvo.ini", "[RXDBGrid2]\r\nCOL1=9\r\n[Options]\r\notkrit=4\r\n");
+    TSettingsStore s(t.path("zelvo.ini"));
+    s.WriteStrings("rxdbgrid2", {{"col0", "10"}, {"col1", "11"}, {"col2", "12"}});
+    EXPECT_EQ(s.ReadInteger("RXDBGrid2", "col0", 0), 10);
+    EXPECT_EQ(s.ReadInteger("RXDBGrid2", "col1", 0), 11);
+    EXPECT_EQ(s.ReadInteger("RXDBGrid2", "col2", 0), 12);
+    EXPECT_EQ(s.ReadString("Options", "otkrit", ""), "4");
+    EXPECT_EQ(QString::fromUtf8(t.read("zelvo.ini")).count("COL1=11"), 1);  // the key kept its spelling
+}
