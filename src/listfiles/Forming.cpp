@@ -33,6 +33,13 @@ inline void prefetch(const void* p) {
 #endif
 }
 
+// An empty date field reads as its mask "  .  .    ": on paper it is left blank.
+QString shownDate(const QString& text) {
+    for (QChar c : text)
+        if (c.isDigit()) return text;
+    return {};
+}
+
 }  // namespace
 
 std::vector<ReportRow> payrollRows(const TTableView& z) {
@@ -85,13 +92,6 @@ PayrollRefs payrollRefs(const TTableView& z) {
     return out;
 }
 
-std::vector<BankListRow> bankListRows(const std::vector<ReportRow>& rows) {
-    std::vector<BankListRow> out;
-    out.reserve(rows.size());
-    for (const ReportRow& r : rows) out.push_back({r.number, r.account, r.surname, r.name, r.patronymic, r.amount});
-    return out;
-}
-
 ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
                       bool filial) {
     ReportData d;
@@ -100,12 +100,12 @@ ReportData reportData(const Organization& org, const PaymentOrder& order, std::v
     d.ogrn = org.ogrn;
     d.account = org.account;
     d.contract = org.contractNumber;
-    d.contractDate = org.contractDate;
+    d.contractDate = shownDate(org.contractDate);
     d.chiefAccountant = org.chiefAccountant;
     d.payrollAccountant = org.payrollAccountant;
     d.filial = filial;
     d.orderNumber = order.number;
-    d.orderDate = order.date;
+    d.orderDate = shownDate(order.date);
     d.kindCode = order.kindCode;
     for (const QString& k : kindsOfCredit())
         if (k.startsWith(order.kindCode + " - ")) d.kindText = k.mid(order.kindCode.size() + 3);

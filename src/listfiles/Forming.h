@@ -23,18 +23,21 @@ struct PaymentOrder {
     QString number, date, kindCode;
 };
 
-// The rows of "Зарплата" in the table's current order (the cursor does not move).
-std::vector<ReportRow> payrollRows(const TTableView& zarplata);
-
+// The list file's head rows.
 BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order);
-std::vector<BankListRow> bankListRows(const std::vector<ReportRow>& rows);
+
 // The rows of "Зарплата" for the list file, in the table's current order, as references into the
-// table view's rows: valid while the view is not changed.
+// table view's rows: valid while the view is not changed. The cursor does not move.
 struct PayrollRefs {
     std::vector<BankListRowRef> rows;
     std::deque<QString> texts;  // values that were not text in the table, as text
 };
 PayrollRefs payrollRefs(const TTableView& zarplata);
+
+// The rows of "Зарплата" for the printed list, in the table's current order; the cursor does not
+// move.
+std::vector<ReportRow> payrollRows(const TTableView& zarplata);
+// The printed list: amounts rounded, the total summed as in the list file, the kind's text.
 ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
                       bool filial);
 

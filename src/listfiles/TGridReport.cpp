@@ -17,7 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryFile>
-#include <QTextDocument>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -78,11 +78,16 @@ void TGridReport::Preview() {
     main_.platform().modal->exec(*this);
 }
 
-void TGridReport::render(QPrinter* printer) const {
+bool TGridReport::render(QPrinter* printer) const {
     printer->setPageOrientation(QPageLayout::Landscape);
-    QTextDocument doc;
-    doc.setHtml(reportHtml(data_));
-    doc.print(printer);
+    QPainter painter;
+    if (!painter.begin(printer)) return false;
+    const ReportPages pages(data_, printer, printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    for (int i = 0; i < pages.count(); ++i) {
+        if (i > 0 && !printer->newPage()) return false;
+        pages.paint(painter, i);
+    }
+    return painter.end();
 }
 
 QString TGridReport::WritePdf(const QString& path) const {
@@ -101,8 +106,7 @@ QString TGridReport::WritePdf(const QString& path) const {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(temp);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        render(&printer);
-        if (printer.printerState() == QPrinter::Error) {
+        if (!render(&printer) || printer.printerState() == QPrinter::Error) {
             QFile::remove(temp);
             return u("не удалось записать файл ") + QDir::toNativeSeparators(path);
         }
@@ -125,8 +129,7 @@ void TGridReport::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u("Печать списка"));
     if (main_.platform().modal->exec(dialog) != QDialog::Accepted) return;
-    render(&printer);
-    if (printer.printerState() == QPrinter::Error)
+    if (!render(&printer) || printer.printerState() == QPrinter::Error)
         main_.prompter().message(u("Не удалось напечатать список: принтер сообщил об ошибке."), u("Ошибка"),
                                  MsgIcon::Error);
 }

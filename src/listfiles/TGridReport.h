@@ -31,7 +31,7 @@ public:
     QPushButton *PrintButton, *PdfButton, *CloseButton;
 
 private:
-    void render(QPrinter* printer) const;
+    bool render(QPrinter* printer) const;  // false when the printer could not be painted on
     void print();
     void savePdf();
     TForm1& main_;

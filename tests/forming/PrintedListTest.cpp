@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QPushButton>
 
@@ -17,10 +18,14 @@ using namespace zorvik::test;
 
 namespace {
 
-// The text of a PDF as pdftotext reads it, runs of white space made one space.
-QString pdfText(const QString& path) {
+// The text of a PDF (or of one page) as pdftotext reads it, runs of white space made one space:
+// keeping the lines of the page, or else reading each column as a block.
+QString pdfText(const QString& path, int page = 0, bool layout = true) {
+    QStringList args = {"-enc", "UTF-8"};
+    if (layout) args << "-layout";
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
     QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    p.start("pdftotext", args << path << "-");
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return "(pdftotext failed) " + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
@@ -80,6 +85,45 @@ TEST_F(PrintedList, ThePdfHoldsTheHeadTheRowsTheCountTheTotalAndTheSignatures) {
     EXPECT_TRUE(second.contains(u("Счета физических лиц открыты в филиале-получателе.")));
     EXPECT_TRUE(second.contains(u("Вид зачисления: 07 - прочие выплаты")));
     EXPECT_TRUE(second.contains(u("К платежному поручению № 18 от 05.03.2024")));
+}
+
+TEST_F(PrintedList, ALongListRunsOverPagesWithTheHeadingsOnEachAndEveryRowOnce) {
+    std::vector<PayrollEntry> more;
+    for (int i = 4; i <= 120; ++i)
+        more.push_back({u("Яковлев") + QString::number(1000 + i), u("Яков"), u("Яковлевич"), 1,
+                        QString("408178100000%1").arg(i, 8, 10, QChar('0'))});
+    more.push_back({u("Яя-Константинопольская-Щербак"), u("Ян"), u("Ли"), 1, "40817810000099999999"});
+    fx.addPayroll(more);
+    fx.form();
+    ASSERT_EQ(fx.printedCount, 1);
+    ASSERT_EQ(fx.report().WritePdf(pdf), QString());
+    const QString first = pdfText(pdf, 1);
+    const QRegularExpression sheet(u("Лист 1 из (\\d+)"));
+    const QRegularExpressionMatch m = sheet.match(first);
+    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+    const int pages = m.captured(1).toInt();
+    ASSERT_GE(pages, 3);
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(pdf, page);
+        EXPECT_TRUE(text.contains(u("Лист %1 из %2").arg(page).arg(pages))) << page;
+        if (page < pages) EXPECT_TRUE(text.contains(u("№ п/п Номер счета Фамилия Имя Отчество Сумма Примечание"))) << page;
+        EXPECT_EQ(text.contains(u("Итого прописью")), page == pages) << page;
+        all += text + ' ';
+    }
+    EXPECT_EQ(all.count(u("К платежному поручению")), 1);  // the head on the first page only
+    for (int i = 1; i <= 120; ++i) {
+        const QString account = i <= 3 ? QString("4081781000000000000%1").arg(i)
+                                       : QString("408178100000%1").arg(i, 8, 10, QChar('0'));
+        EXPECT_EQ(all.count(account), 1) << account.toStdString();
+    }
+    // A surname wider than its column is wrapped onto a second line, not cut: both parts are there.
+    const QString last = pdfText(pdf, pages).remove(' '), name = u("Яя-Константинопольская-Щербак");
+    bool wrapped = false;
+    for (int k = 5; k + 2 < name.size() && !wrapped; ++k)
+        wrapped = last.contains(name.left(k)) && last.contains(name.mid(k));
+    EXPECT_TRUE(wrapped) << last.toStdString();
+    EXPECT_TRUE(all.contains(u("Количество сотрудников: 121")));
 }
 
 TEST_F(PrintedList, PrintingGoesThroughThePrintDialog) {

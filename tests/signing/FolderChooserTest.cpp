@@ -4,6 +4,7 @@
 #include "widgets/TLabeledEdit.h"
 
 #include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -122,4 +123,30 @@ TEST(FolderChooser, AFailedCopyIsReportedAsAFailure) {
     EXPECT_TRUE(fx.prompter().records()[1].text.startsWith(u("Не удалось скопировать файл f1234009.dbf")));
     EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Error);
     EXPECT_EQ(fx.folder.read("bank/f1234009.dbf"), "old list");
+}
+
+TEST(FolderChooser, OpensAtTheLastFolderUsedOrTheSigningProgramsAndShowsThePath) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("bank/.keep", "");
+    fx.folder.write("sign/.keep", "");
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("pathsave", fx.folder.path("bank/"));
+    fx.f2().LabeledEdit11->setText(fx.folder.path("sign/"));
+    struct Case {
+        int purpose;
+        const char* opensAt;
+    } cases[] = {{0, "bank/"}, {2, "bank/"}, {1, "sign/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        fx.f2().FolderPurpose = c.purpose;
+        fx.modal().then([&](QDialog&) {
+            EXPECT_EQ(fx.f4().ChosenPath(), fx.folder.path(c.opensAt));
+            EXPECT_EQ(fx.f4().StatusBar1->currentMessage(), fx.folder.path(c.opensAt));
+        });
+        fx.platform().modal->exec(fx.f4());
+    }
+    // Purpose 0 keeps the folder chosen for the lists.
+    EXPECT_TRUE(fx.choose(0, fx.folder.path("sign")));
+    EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("pathsave", ""), fx.folder.path("sign/"));
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
 }
