@@ -162,8 +162,8 @@ void BM_AddOneEmployee(benchmark::State& state) {
     }
 }
 
-// What the database itself needs for the worst case: the INSERT and the new numbers of all
-// 10,000 rows (one UPDATE each), in one transaction.
+// What the database itself needs for the worst case: the INSERT and one UPDATE that gives all
+// 10,000 rows a new number, in one transaction.
 void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/baza.mdb";
@@ -177,7 +177,7 @@ void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
                        "VALUES (?,?,?,?,?,?)",
                        -1, &ins, nullptr);
     sqlite3_stmt* up = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE \"Зарплата\" SET \"№ п/п\"=? WHERE \"key 1\"=?", -1, &up, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+?", -1, &up, nullptr);
     int shift = 0;
     for (auto _ : state) {
         execSql(db, "BEGIN");
@@ -189,13 +189,9 @@ void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
         bindText(ins, 6, u("1"));
         sqlite3_step(ins);
         sqlite3_reset(ins);
-        ++shift;
-        for (int k = 1; k <= 10000; ++k) {
-            bindText(up, 1, QString::number(k + shift % 2));
-            sqlite3_bind_int64(up, 2, k);
-            sqlite3_step(up);
-            sqlite3_reset(up);
-        }
+        sqlite3_bind_int(up, 1, ++shift % 2);
+        sqlite3_step(up);
+        sqlite3_reset(up);
         execSql(db, "COMMIT");
         state.PauseTiming();
         execSql(db, "DELETE FROM \"Зарплата\" WHERE \"Фамилия\"='Аааронов'");
@@ -203,6 +199,37 @@ void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
     }
     sqlite3_finalize(ins);
     sqlite3_finalize(up);
+    sqlite3_close(db);
+}
+
+// Renumbering 10,000 rows whose numbers are all wrong (TForm1::RenumberPayroll).
+void BM_Renumber(benchmark::State& state) {
+    Session s(0, 10000);
+    TTableView& z = s.f1().Zarplata();
+    const int field = z.FieldIndex(u("№ п/п"));
+    QVector<QVariant> wrong(z.RecordCount());
+    for (int i = 0; i < wrong.size(); ++i) wrong[i] = QString::number(i + 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        z.SetColumn(field, wrong);
+        state.ResumeTiming();
+        s.f1().RenumberPayroll();
+    }
+}
+
+// One SQL UPDATE of all 10,000 rows in one transaction.
+void BM_Renumber_Baseline(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/baza.mdb";
+    seed(path, 0, 10000);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    int shift = 0;
+    for (auto _ : state) {
+        const QByteArray sql = QString("BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+%1; COMMIT").arg(++shift % 2).toUtf8();
+        execSql(db, sql.constData());
+    }
     sqlite3_close(db);
 }
 
@@ -320,6 +347,8 @@ void BM_SearchKeystroke_Baseline(benchmark::State& state) {
 BENCHMARK(BM_AddOneEmployee)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AddOneEmployee_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_AddOneEmployee_SqlFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Renumber_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_AddAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddAll_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -354,6 +383,7 @@ int main(int argc, char** argv) {
         {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
         {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30},
         {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
+        {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 1000},
         {"add all, 1,000 employees", "BM_AddAll/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
         {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20},
     };

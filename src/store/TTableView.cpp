@@ -115,6 +115,9 @@ void TTableView::requireActive() const {
 
 void TTableView::Activate(sqlite3* db) {
     db_ = db;
+    if (functionName_.isEmpty()) functionName_ = "zorvik_new_value_" + QByteArray::number(quintptr(this), 16);
+    sqlite3_create_function_v2(db_, functionName_.constData(), 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                               &TTableView::columnValueFunction, nullptr, nullptr, nullptr);
     state_ = State::Browse;
     load();
     rebuild(-1);
@@ -409,54 +412,103 @@ void TTableView::Post() {
     emitRowChanged(cur_);
 }
 
+// fn(key, 0): 1 when the row with that key gets a new value; fn(key, 1): the new value.
+void TTableView::columnValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* self = static_cast<TTableView*>(sqlite3_user_data(ctx));
+    const ColumnChange* c = self->columnChange_;
+    const qint64 key = sqlite3_value_int64(argv[0]);
+    int at = -1;
+    if (c) {
+        // The UPDATE walks the table in key order: the next key is almost always the one asked.
+        int h = c->hint;
+        if (h < c->keys.size() && c->keys[h] == key) at = h;
+        else {
+            auto it = std::lower_bound(c->keys.begin(), c->keys.end(), key);
+            if (it != c->keys.end() && *it == key) at = int(it - c->keys.begin());
+        }
+        if (at >= 0 && sqlite3_value_int(argv[1]) == 1) const_cast<ColumnChange*>(c)->hint = at + 1;
+    }
+    if (sqlite3_value_int(argv[1]) == 0) { sqlite3_result_int(ctx, at >= 0 ? 1 : 0); return; }
+    if (at < 0) { sqlite3_result_null(ctx); return; }
+    const QVariant& v = c->values[at];
+    if (!v.isValid() || v.isNull()) sqlite3_result_null(ctx);
+    else if (c->numeric) sqlite3_result_double(ctx, v.toDouble());
+    else sqlite3_result_text(ctx, c->texts[at].constData(), int(c->texts[at].size()), SQLITE_STATIC);
+}
+
 void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     requireActive();
     if (Editing()) Post();
     if (pos <= 0 || pos >= schema_.fields.size() || values.size() != visible_.size())
         throw DataStoreError(QString::fromUtf8("Неверные данные для поля %1").arg(pos));
-    // The same conversion and checks as SetValue.
+    // The rows whose value moves, in "key 1" order (the order of rows_), with the values as the
+    // field keeps them (the same conversion and checks as SetValue).
     QVector<int> target(rows_.size(), -1);  // rows_ index -> position of its value
     for (int i = 0; i < visible_.size(); ++i) target[visible_[i]] = i;
-    const quint32 mask = 1u << pos;
-    sqlite3_stmt* st = nullptr;
-    const int keep = cur_;
-    bool changed = false;
+    ColumnChange change;
+    change.numeric = schema_.numeric[pos];
+    QVector<int> changedRows;
+    for (int r = 0; r < rows_.size(); ++r) {
+        if (target[r] < 0) continue;
+        QVariant value = stored(pos, values[target[r]]);
+        if (value == rows_[r].values[pos]) continue;
+        changedRows.push_back(r);
+        change.keys.push_back(rows_[r].values[0].toLongLong());
+        if (!change.numeric) change.texts.push_back(value.isValid() && !value.isNull() ? value.toString().toUtf8() : QByteArray());
+        change.values.push_back(std::move(value));
+    }
+    if (changedRows.isEmpty()) return;
+
     BeginBatch();
     try {
-        // rows_ is in "key 1" order: writing in that order walks the table's pages in turn.
-        for (int r = 0; r < rows_.size(); ++r) {
-            if (target[r] < 0) continue;
-            const QVariant value = stored(pos, values[target[r]]);
-            if (value == rows_[r].values[pos]) continue;
-            if (!st) {
-                st = statement(updateStmts_[mask], [&] {
-                    return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=? WHERE " +
-                           quoted(schema_.fields[0]) + "=?";
-                });
+        if (changedRows.size() * 16 < rows_.size()) {
+            // A few rows: one keyed UPDATE each.
+            sqlite3_stmt* st = statement(updateStmts_[1u << pos], [&] {
+                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=? WHERE " +
+                       quoted(schema_.fields[0]) + "=?";
+            });
+            for (int i = 0; i < changedRows.size(); ++i) {
+                bindValue(st, 1, change.values[i], change.numeric);
+                sqlite3_bind_int64(st, 2, change.keys[i]);
+                stepDone(db_, st);
             }
-            bindValue(st, 1, value, schema_.numeric[pos]);
-            sqlite3_bind_int64(st, 2, rows_[r].values[0].toLongLong());
-            stepDone(db_, st);
-            rows_[r].values[pos] = value;
-            if (pos == surnameField_) {
-                rows_[r].sortKey = sortKeyOf(rows_[r]);
-                orderValid_ = false;
+        } else {
+            // Many rows: one UPDATE over the table is twice as fast as one statement per row.
+            sqlite3_stmt* st = statement(updateStmts_[(1u << pos) | (1u << 31)], [&] {
+                const QString fn = QString::fromLatin1(functionName_);
+                const QString key = quoted(schema_.fields[0]);
+                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=" + fn + "(" + key +
+                       ",1) WHERE " + fn + "(" + key + ",0)=1";
+            });
+            columnChange_ = &change;
+            try {
+                stepDone(db_, st);
+            } catch (...) {
+                columnChange_ = nullptr;
+                throw;
             }
-            changed = true;
+            columnChange_ = nullptr;
         }
     } catch (...) {
+        // Nothing of this column is taken as written: the table view reloads what the file holds.
         EndBatch();
-        if (changed) emit reset();
+        load();
+        rebuild(visible_.isEmpty() ? -1 : Key());
         throw;
     }
     EndBatch();
-    cur_ = keep;
-    if (changed) {
-        if (controlsDisabled_ > 0) pendingRows_ = true;
-        else {
-            emit reset();
-            emit currentChanged(currentIndex());
+    for (int i = 0; i < changedRows.size(); ++i) {
+        Row& row = rows_[changedRows[i]];
+        row.values[pos] = change.values[i];
+        if (pos == surnameField_) {
+            row.sortKey = sortKeyOf(row);
+            orderValid_ = false;
         }
+    }
+    if (controlsDisabled_ > 0) pendingRows_ = true;
+    else {
+        emit reset();
+        emit currentChanged(currentIndex());
     }
 }
 

@@ -12,6 +12,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace zorvik {
 
@@ -132,6 +134,7 @@ private:
     void finalizeStatements();
     void emitCurrentChanged();
     void emitRowChanged(int index);
+    static void columnValueFunction(::sqlite3_context* ctx, int argc, ::sqlite3_value** argv);
 
     TableSchema schema_;
     sqlite3* db_ = nullptr;
@@ -154,6 +157,17 @@ private:
     sqlite3_stmt* insertStmt_ = nullptr;
     QHash<quint32, sqlite3_stmt*> updateStmts_;  // by the set of fields written
     sqlite3_stmt* deleteStmt_ = nullptr;
+    // SetColumn with many changes runs one UPDATE over the table; this SQL function of the
+    // connection hands it the new value of each row by its key.
+    QByteArray functionName_;
+    struct ColumnChange {
+        QVector<qint64> keys;  // ascending
+        QVector<QVariant> values;
+        QVector<QByteArray> texts;
+        bool numeric = false;
+        int hint = 0;
+    };
+    const ColumnChange* columnChange_ = nullptr;
     int controlsDisabled_ = 0;
     bool pendingCurrent_ = false, pendingRows_ = false;
 };

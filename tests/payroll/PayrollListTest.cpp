@@ -120,6 +120,56 @@ TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {
     EXPECT_EQ(fx.modal().unscripted(), 0);
 }
 
+// The numbers in the file itself, by account (start-up would renumber, so read it closed).
+QStringList storedNumbers(ProgramFixture& fx) {
+    fx.stop();
+    sqlite3* db = nullptr;
+    QStringList out;
+    if (sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db) != SQLITE_OK) return out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY \"Номер счёта\"", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(PayrollList, AddingToALongListWritesTheMovedNumbers) {
+    // One new number among forty (one write per row) and forty moved numbers (one pass).
+    struct Case { const char* surname; int moved; };
+    const Case cases[] = {{"Яшин", 0}, {"Аксёнов", 40}};
+    for (const Case& c : cases) {
+        fx.restart();
+        fx.f1().store().DeleteAllPayroll();
+        for (int i = 1; i <= 40; ++i)
+            fx.addPayroll(u("Сотрудник") + QString::number(i).rightJustified(2, '0'), u("Имя"), u("Отчество"), 1,
+                          QString::number(100 + i));
+        fx.f1().SortBoth();
+        fx.f1().RenumberPayroll();
+        while (book().RecordCount() > 0) book().Delete();
+        fx.addEmployee(u(c.surname), u("Имя"), u("Отчество"), "999");
+        fx.modal().then(typeAndEnter("5"));
+        fx.find<QPushButton>("BitBtn14")->click();
+        QStringList expected;
+        for (int i = 1; i <= 40; ++i) expected << QString::number(100 + i) + "=" + QString::number(c.moved ? i + 1 : i);
+        expected << QString("999=") + (c.moved ? "1" : "41");
+        EXPECT_EQ(fx.payrollColumn("№ п/п").size(), 41) << c.surname;
+        EXPECT_EQ(storedNumbers(fx), expected) << c.surname;
+    }
+}
+
+TEST_F(PayrollList, AWrongValueForAWholeColumnWritesNothing) {
+    fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 1, "1");
+    fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1, "2");
+    const int field = pay().FieldIndex(u("№ п/п"));
+    EXPECT_THROW(pay().SetColumn(field, {QString("7"), QString(51, 'x')}), DataStoreError);
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({QString(), QString()}));
+    EXPECT_EQ(storedNumbers(fx), QStringList({"1=", "2="}));
+}
+
 TEST_F(PayrollList, CancelAddsNothingButStillStepsDown) {
     employees({u("Антонов"), u("Борисов")});
     fx.modal().then(press("Button2"));
