@@ -11,48 +11,20 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 // committed.
 class ViewTransaction {
 public:
-    ViewTransaction(TDataStore& store, TTableView& view) : store_(store), view_(view) {
-        view_.BeginBatch();
-        open_ = true;
-    }
+    explicit ViewTransaction(TTableView& view) : view_(view) { view_.BeginBatch(); }
     ~ViewTransaction() {
-        if (!committed_) rollback();
+        if (!committed_) view_.CancelBatch();
     }
     ViewTransaction(const ViewTransaction&) = delete;
     ViewTransaction& operator=(const ViewTransaction&) = delete;
 
     void commit() {
-        open_ = false;  // the view's batch ends here even when COMMIT fails
         view_.EndBatch();
         committed_ = true;
     }
 
 private:
-    void rollback() noexcept {
-        sqlite3* db = store_.handle();
-        try {
-            if (view_.Editing()) view_.Cancel();
-        } catch (...) {
-        }
-        if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (open_) {
-            // End the view's batch on an empty transaction, so it commits nothing.
-            if (db) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            try {
-                view_.EndBatch();
-            } catch (...) {
-            }
-        }
-        try {
-            view_.Deactivate();  // the snapshot again from what the database holds
-            if (db) view_.Activate(db);
-        } catch (...) {
-        }
-    }
-
-    TDataStore& store_;
     TTableView& view_;
-    bool open_ = false;
     bool committed_ = false;
 };
 
@@ -75,7 +47,7 @@ QSet<QString> directoryAccounts(TDataStore& store) {
 
 int addToDirectory(TDataStore& store, const QVector<ImportPerson>& people) {
     TTableView& v = store.BookName();
-    ViewTransaction tx(store, v);
+    ViewTransaction tx(v);
     for (const ImportPerson& p : people) {
         v.Insert();
         v.SetValue(u("Фамилия"), p.surname);
@@ -91,7 +63,7 @@ int addToDirectory(TDataStore& store, const QVector<ImportPerson>& people) {
 
 void replacePayroll(TDataStore& store, const QVector<ImportPerson>& people) {
     TTableView& z = store.Zarplata();
-    ViewTransaction tx(store, z);
+    ViewTransaction tx(z);
     store.DeleteAllPayroll();  // inside the transaction: undone with it
     for (const ImportPerson& p : people) {
         z.Insert();

@@ -237,9 +237,7 @@ void TTableView::rebuild(qint64 keepKey) {
             if (rows_[visible_[i]].values[0].toLongLong() == keepKey) { cur_ = i; break; }
     }
     eof_ = visible_.isEmpty();
-    pendingRows_ = false;
-    emit reset();
-    emitCurrentChanged();
+    rowsChanged();
 }
 
 void TTableView::setCurrent(int index) {
@@ -346,14 +344,55 @@ void TTableView::exec(const char* sql) {
     }
 }
 
+// A batch also holds back the grids' signals: a thousand inserts are shown once, at the end.
 void TTableView::BeginBatch() {
     requireActive();
-    if (batchDepth_++ == 0) exec("BEGIN");
+    if (batchDepth_ == 0) exec("BEGIN");
+    ++batchDepth_;
+    DisableControls();
 }
 
 void TTableView::EndBatch() {
     if (batchDepth_ == 0) return;
+    struct Enable {
+        TTableView* v;
+        ~Enable() { v->EnableControls(); }
+    } enable{this};
     if (--batchDepth_ == 0 && db_) exec("COMMIT");
+}
+
+void TTableView::CancelBatch() noexcept {
+    if (batchDepth_ == 0) return;
+    state_ = State::Browse;
+    const int depth = batchDepth_;
+    batchDepth_ = 0;
+    try {
+        if (db_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            const qint64 keep = visible_.isEmpty() ? -1 : rows_[visible_[cur_]].values[0].toLongLong();
+            orderValid_ = false;
+            load();
+            rebuild(keep);
+        }
+    } catch (...) {
+        // The view keeps what it had; the database has rolled back.
+    }
+    controlsDisabled_ = std::max(0, controlsDisabled_ - depth);
+    pendingRows_ = pendingCurrent_ = false;
+    if (controlsDisabled_ == 0) {
+        emit reset();
+        emit currentChanged(currentIndex());
+    }
+}
+
+void TTableView::rowsChanged() {
+    if (controlsDisabled_ > 0) {
+        pendingRows_ = true;
+        return;
+    }
+    pendingRows_ = false;
+    emit reset();
+    emitCurrentChanged();
 }
 
 void TTableView::Post() {
@@ -381,9 +420,7 @@ void TTableView::Post() {
         state_ = State::Browse;
         cur_ = int(visible_.size()) - 1;
         eof_ = false;
-        pendingRows_ = false;
-        emit reset();
-        emitCurrentChanged();
+        rowsChanged();
         return;
     }
     int rowIndex = visible_[cur_];
@@ -535,9 +572,7 @@ void TTableView::Delete() {
     }
     if (cur_ >= visible_.size()) cur_ = std::max(0, int(visible_.size()) - 1);
     eof_ = visible_.isEmpty();
-    pendingRows_ = false;
-    emit reset();
-    emitCurrentChanged();
+    rowsChanged();
 }
 
 void TTableView::SetSort(const QString& sort) {

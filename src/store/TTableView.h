@@ -101,11 +101,19 @@ public:
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
     void BeginBatch();
     void EndBatch();
+    // Undoes the batch in progress (every level of it): the database rolls back and the view
+    // reads the table again.
+    void CancelBatch() noexcept;
 
-    // While controls are disabled, cursor moves and changed values are not signalled one by one;
-    // the last EnableControls signals them once. Inserts and deletes are still signalled at once.
+    // While controls are disabled, cursor moves, changed values, inserts and deletes are not
+    // signalled one by one; the last EnableControls signals them once.
     void DisableControls();
     void EnableControls();
+
+private:
+    void rowsChanged();  // rows added or removed: the grids are told now, or when controls are on
+
+public:
 
     // For grids: the visible rows in order.
     const Row& visibleRow(int index) const { return rows_[visible_[index]]; }

@@ -225,3 +225,23 @@ TEST(DataStore, CompactsIntoANewFileWithTheSameRows) {
     EXPECT_EQ(copy.BookName().RecordCount(), 50);
     EXPECT_FALSE(TDataStore::CompactFile(t.path("baza.mdb"), t.path("nofolder/baza2.mdb")).isEmpty());
 }
+
+TEST(DataStore, ACancelledBatchLeavesNothingBehind) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    addEmployee(v, "Петров");
+    int resets = 0;
+    QObject::connect(&v, &TTableView::reset, [&] { ++resets; });
+    v.BeginBatch();
+    for (int i = 0; i < 100; ++i) addEmployee(v, "Сидоров");
+    EXPECT_EQ(resets, 0);  // the grids hear of a batch once
+    v.CancelBatch();
+    EXPECT_EQ(v.RecordCount(), 1);
+    EXPECT_EQ(v.Text(u("Фамилия")), u("Петров"));
+    addEmployee(v, "Иванов");  // the view works on
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.BookName().RecordCount(), 2);
+}
