@@ -9,8 +9,5 @@ QString russianSortKey(const QString& text) {
     return k;
 }
 
-bool containsIgnoringCase(const QString& haystack, const QString& needle) {
-    return haystack.contains(needle, Qt::CaseInsensitive);
-}
 
 }  // namespace zorvik

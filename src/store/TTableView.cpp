@@ -147,6 +147,11 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
+void TTableView::setKeys(Row& r) const {
+    r.sortKey = sortKeyOf(r);
+    r.searchKey = surnameField_ < 0 ? QString() : r.values[surnameField_].toString().toLower();
+}
+
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }
@@ -186,7 +191,7 @@ void TTableView::load() {
             }
             }
         }
-        r.sortKey = sortKeyOf(r);
+        setKeys(r);
         rows_.push_back(std::move(r));
     }
 }
@@ -195,7 +200,7 @@ bool TTableView::passes(const Row& r) const {
     switch (filter_) {
     case Filter::None: return true;
     case Filter::Surname:
-        return surnameField_ >= 0 && containsIgnoringCase(r.values[surnameField_].toString(), filterText_);
+        return surnameField_ >= 0 && r.searchKey.contains(filterLower_);
     case Filter::Account:
         return accountField_ >= 0 && r.values[accountField_].toString() == filterText_;
     }
@@ -408,7 +413,7 @@ void TTableView::Post() {
         for (int i = 1; i < n; ++i) bindValue(st, i, pending_.values[i], schema_.numeric[i]);
         stepDone(db_, st);
         pending_.values[0] = qint64(sqlite3_last_insert_rowid(db_));
-        pending_.sortKey = sortKeyOf(pending_);
+        setKeys(pending_);
         rows_.push_back(pending_);
         const int added = int(rows_.size()) - 1;
         if (orderValid_) {
@@ -443,7 +448,7 @@ void TTableView::Post() {
         if (changed & (1u << i)) bindValue(st, ++param, pending_.values[i], schema_.numeric[i]);
     sqlite3_bind_int64(st, ++param, pending_.values[0].toLongLong());
     stepDone(db_, st);
-    pending_.sortKey = sortKeyOf(pending_);
+    setKeys(pending_);
     if (pending_.sortKey != row.sortKey) orderValid_ = false;  // its place in the order moves
     row = pending_;
     emitRowChanged(cur_);
@@ -538,7 +543,7 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
         Row& row = rows_[changedRows[i]];
         row.values[pos] = change.values[i];
         if (pos == surnameField_) {
-            row.sortKey = sortKeyOf(row);
+            setKeys(row);
             orderValid_ = false;
         }
     }
@@ -586,6 +591,7 @@ void TTableView::SetSurnameFilter(const QString& text) {
     if (text.isEmpty()) { ClearFilter(); return; }
     filter_ = Filter::Surname;
     filterText_ = text;
+    filterLower_ = text.toLower();
     rebuild(visible_.isEmpty() ? -1 : Key());
 }
 

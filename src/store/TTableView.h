@@ -39,6 +39,7 @@ public:
     struct Row {
         QVector<QVariant> values;  // values[0] is "key 1"
         QString sortKey;           // of "Фамилия"
+        QString searchKey;         // "Фамилия" in lower case, for the search
     };
 
     TTableView(TableSchema schema, QObject* parent = nullptr);
@@ -136,6 +137,7 @@ private:
     void requireActive() const;
     void setCurrent(int index);
     QString sortKeyOf(const Row& r) const;
+    void setKeys(Row& r) const;  // sortKey and searchKey from the row's surname
     bool before(int a, int b) const;  // rows_ indexes, in the sort order
     void ensureOrder();
     sqlite3_stmt* statement(sqlite3_stmt*& cached, const std::function<QString()>& sql);
@@ -155,6 +157,7 @@ private:
     QString sort_;
     Filter filter_ = Filter::None;
     QString filterText_;
+    QString filterLower_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
     // All rows_ indexes in the sort order, kept while it stays valid, so a filter or a new sort

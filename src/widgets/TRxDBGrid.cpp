@@ -85,6 +85,9 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);  // the row indicator
+    // Rows of one height: the header need not measure twenty thousand of them after a filter.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
