@@ -49,6 +49,14 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     return {};
 }
 
+// The row indicator column: fixed width and no text, so its size never depends on the rows
+// (a stock header measures up to 200 rows after every reset of the model).
+class IndicatorHeader : public QHeaderView {
+public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override { return QSize(12, defaultSectionSize()); }
+};
+
 class GridFooter : public QWidget {
 public:
     explicit GridFooter(TRxDBGrid* grid) : QWidget(grid), grid_(grid) {}
@@ -83,6 +91,7 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    setVerticalHeader(new IndicatorHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);  // the row indicator
     horizontalHeader()->setSectionsMovable(true);
