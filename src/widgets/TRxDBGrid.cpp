@@ -53,7 +53,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 // (a stock header measures up to 200 rows after every reset of the model).
 class IndicatorHeader : public QHeaderView {
 public:
-    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);  // as the stock header: a click selects the row
+        setHighlightSections(true);
+    }
     QSize sizeHint() const override { return QSize(12, defaultSectionSize()); }
 };
 
