@@ -113,8 +113,11 @@ struct Session {
     }
     TForm1& f1() { return program->form1(); }
     TForm3& form3() { return *f1().findChild<TForm3*>("TForm3"); }
-    void scriptAmount(const QString& text) {
-        sp->modal.then([text](QDialog& d) {
+    // The clerk's answer in the amount window. With paint, the script first lets the window's
+    // event loop run as a real one would (the main window and the amount window are repainted).
+    void scriptAmount(const QString& text, bool paint = false) {
+        sp->modal.then([text, paint](QDialog& d) {
+            if (paint) QApplication::processEvents();
             auto& f = static_cast<TForm3&>(d);
             f.RxCalcEdit1->setText(text);
             f.Button1->click();
@@ -145,6 +148,7 @@ void BM_AddOneEmployee(benchmark::State& state) {
     const int employee = b.RecNo();
     for (auto _ : state) {
         state.PauseTiming();
+        QApplication::processEvents();
         b.MoveTo(employee);
         s.scriptAmount("1500,50");
         state.ResumeTiming();
@@ -265,13 +269,16 @@ void BM_AddOneEmployee_Baseline(benchmark::State& state) {
 
 // ---- "Добавить всех" over 1,000 employees ----
 
+// range 0: the amounts as the scripted modal runner gives them (the program's own work);
+// range 1: with the repaints a real amount window's event loop makes at every employee.
 void BM_AddAll(benchmark::State& state) {
     Session s(1000, 0);
     for (auto _ : state) {
         state.PauseTiming();
+        QApplication::processEvents();
         s.f1().store().DeleteAllPayroll();
         s.f1().BookName().MoveTo(1);
-        for (int i = 0; i < 1000; ++i) s.scriptAmount(QString::number(1000 + i) + ",25");
+        for (int i = 0; i < 1000; ++i) s.scriptAmount(QString::number(1000 + i) + ",25", state.range(0) == 1);
         state.ResumeTiming();
         s.f1().Button13->click();
         state.PauseTiming();
@@ -349,7 +356,7 @@ BENCHMARK(BM_AddOneEmployee_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1)
 BENCHMARK(BM_AddOneEmployee_SqlFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Renumber_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_AddAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddAll_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SearchKeystroke_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -384,7 +391,8 @@ int main(int argc, char** argv) {
         {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30},
         {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
         {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 1000},
-        {"add all, 1,000 employees", "BM_AddAll/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
+        {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
+        {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
         {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20},
     };
     std::printf("\n%-36s %12s %12s %8s %10s\n", "scenario", "figure ms", "baseline ms", "ratio", "target ms");

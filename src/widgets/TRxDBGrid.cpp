@@ -49,6 +49,17 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     return {};
 }
 
+// The row indicator column: fixed width and no text, so its size never depends on the rows
+// (a stock header measures up to 200 rows after every reset of the model).
+class IndicatorHeader : public QHeaderView {
+public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);  // as the stock header: a click selects the row
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return QSize(12, defaultSectionSize()); }
+};
+
 class GridFooter : public QWidget {
 public:
     explicit GridFooter(TRxDBGrid* grid) : QWidget(grid), grid_(grid) {}
@@ -83,6 +94,7 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    setVerticalHeader(new IndicatorHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);  // the row indicator
     // Rows of one height: the header need not measure twenty thousand of them after a filter.
