@@ -1,19 +1,17 @@
 #include "app/Archive.h"
 
+#include "platform/Files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
-#include <filesystem>
 
 namespace zorvik {
 
 bool moveReplacing(const QString& file, const QString& folder) {
     QDir().mkpath(folder);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(file.toStdU16String()),
-                            std::filesystem::path((folder + QFileInfo(file).fileName()).toStdU16String()), ec);
-    return !ec;
+    return replaceFile(file, folder + QFileInfo(file).fileName()).isEmpty();
 }
 
 QFileInfoList listFilesIn(const QString& folder) {

@@ -1,5 +1,7 @@
 #include "listfiles/BankListFile.h"
 
+#include "platform/Files.h"
+
 #include "listfiles/dbf/CachedFile.h"
 #include "platform/Money.h"
 #include "settings/TSettingsStore.h"
@@ -25,25 +27,8 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const char* const kFieldNames[7] = {"A", "B", "C", "D", "E", "F", "G"};
 
-std::filesystem::path nativePath(const QString& path) {
-#if defined(Q_OS_WIN)
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // The temporary file is complete on the disk before it takes the list's name.
-bool syncToDisk(const QString& path) {
-#if defined(Q_OS_UNIX)
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) return false;
-    return ::fsync(f.handle()) == 0;
-#else
-    (void)path;
-    return true;
-#endif
-}
 
 QString tooLong(const QString& what) {
     return u("Значение поля \"%1\" длиннее %2 символов (в файле списка для него отведено %2 байт). "
@@ -298,11 +283,9 @@ void writeBankListRefs(const QString& path, const BankListHeader& header, const 
     try {
         formRows(*table, temp, header, rows);
         table.reset();
-        if (!syncToDisk(temp)) throw EDBFError(failedToSave(path));
+        if (!syncFileToDisk(temp).isEmpty()) throw EDBFError(failedToSave(path));
         if (CachedFile::inUse(path)) throw EDBFError(busy);
-        std::error_code ec;
-        std::filesystem::rename(nativePath(temp), nativePath(path), ec);
-        if (ec) throw EDBFError(failedToSave(path));
+        if (!replaceFile(temp, path).isEmpty()) throw EDBFError(failedToSave(path));
     } catch (...) {
         table.reset();
         QFile::remove(temp);

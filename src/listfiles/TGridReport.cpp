@@ -1,5 +1,7 @@
 #include "listfiles/TGridReport.h"
 
+#include "platform/Files.h"
+
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -27,13 +29,6 @@ namespace zorvik {
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-std::filesystem::path nativePath(const QString& path) {
-#if defined(Q_OS_WIN)
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 }  // namespace
 
@@ -115,13 +110,9 @@ QString TGridReport::WritePdf(const QString& path) const {
         QFile::remove(temp);
         return u("не удалось записать файл ") + QDir::toNativeSeparators(path);
     }
-    std::error_code ec;
-    std::filesystem::rename(nativePath(temp), nativePath(path), ec);
-    if (ec) {
-        QFile::remove(temp);
-        return QString::fromLocal8Bit(ec.message().c_str());
-    }
-    return {};
+    const QString err = replaceFile(temp, path);
+    if (!err.isEmpty()) QFile::remove(temp);
+    return err;
 }
 
 void TGridReport::print() {

@@ -1,6 +1,8 @@
 #pragma once
 // Database backups in the backup folder: their names, the list of them newest first, the
 // number kept, and the compaction's file steps.
+#include "platform/Files.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,10 +32,5 @@ void sortNewestFirst(QList<BackupEntry>& entries);
 // zero or more.
 int backupsToKeep(const QString& text);
 
-// Compaction on files: makes sure the bytes of a file are on the disk, and puts one file in
-// the place of another in a single rename (the old one stays whole until the new one is
-// there). Empty on success, otherwise the reason.
-QString syncFileToDisk(const QString& path);
-QString replaceFile(const QString& from, const QString& to);
 
 }  // namespace zorvik

@@ -6,8 +6,21 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <filesystem>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zorvik {
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
+}  // namespace
+
 
 QString saveToFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
@@ -46,6 +59,34 @@ QString copyFileSafely(const QString& from, const QString& to, bool replace) {
 void ensureFolder(const QString& path) {
     QDir d(path);
     if (!d.exists()) QDir().mkdir(path);
+}
+
+QString syncFileToDisk(const QString& path) {
+    QFile f(path);
+#ifdef Q_OS_WIN
+    if (!f.open(QIODevice::ReadWrite)) return f.errorString();
+    if (_commit(f.handle()) != 0) return u("не удалось записать файл на диск");
+#else
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    if (::fsync(f.handle()) != 0) return u("не удалось записать файл на диск");
+#endif
+    return {};
+}
+
+QString replaceFile(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec) return QString::fromLocal8Bit(ec.message().c_str());
+#ifndef Q_OS_WIN
+    // The rename itself is on the disk only once its folder is.
+    const QByteArray dir = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+    return {};
 }
 
 }  // namespace zorvik

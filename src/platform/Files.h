@@ -16,6 +16,12 @@ bool moveFileNoReplace(const QString& from, const QString& to);
 // when replace is set, and only once the copy is complete. Empty on success, else the reason.
 QString copyFileSafely(const QString& from, const QString& to, bool replace);
 
+// Makes sure the bytes of a file are on the disk. Empty on success, otherwise the reason.
+QString syncFileToDisk(const QString& path);
+// Puts one file in the place of another in a single rename (the old one stays whole until the
+// new one is there), then makes the rename itself durable. Empty on success, else the reason.
+QString replaceFile(const QString& from, const QString& to);
+
 // Makes one folder level when missing; silent.
 void ensureFolder(const QString& path);
 
