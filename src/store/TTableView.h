@@ -159,7 +159,6 @@ private:
     struct ColumnChange {
         QVector<qint64> keys;  // ascending
         QVector<QVariant> values;
-        QVector<QByteArray> texts;
         bool numeric = false;
         int hint = 0;
     };
