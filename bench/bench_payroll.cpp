@@ -385,22 +385,27 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Collector c;
     benchmark::RunSpecifiedBenchmarks(&c);
-    struct Line { const char* what; const char* figure; const char* baseline; double target; };
+    // A target is either a time (ms) or, for renumbering, a ratio to its baseline.
+    struct Line { const char* what; const char* figure; const char* baseline; double targetMs; double targetRatio; };
     const Line lines[] = {
-        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
-        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30},
-        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30},
-        {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 1000},
-        {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
-        {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000},
-        {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20},
+        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
+        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30, 0},
+        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
+        {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 0, 5},
+        {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000, 0},
+        {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000, 0},
+        {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20, 0},
     };
-    std::printf("\n%-36s %12s %12s %8s %10s\n", "scenario", "figure ms", "baseline ms", "ratio", "target ms");
+    std::printf("\n%-36s %12s %12s %8s %10s\n", "scenario", "figure ms", "baseline ms", "ratio", "target");
     for (const Line& l : lines) {
         if (!c.ms.count(l.figure) || !c.ms.count(l.baseline)) continue;
         const double f = c.ms[l.figure], b = c.ms[l.baseline];
-        std::printf("%-36s %12.3f %12.3f %8.1f %10.0f %s\n", l.what, f, b, b > 0 ? f / b : 0.0, l.target,
-                    f <= l.target ? "ok" : "MISSED");
+        const double ratio = b > 0 ? f / b : 0.0;
+        char target[32];
+        if (l.targetRatio > 0) std::snprintf(target, sizeof target, "<=%.0fx", l.targetRatio);
+        else std::snprintf(target, sizeof target, "%.0f ms", l.targetMs);
+        const bool ok = l.targetRatio > 0 ? ratio <= l.targetRatio : f <= l.targetMs;
+        std::printf("%-36s %12.3f %12.3f %8.1f %10s %s\n", l.what, f, b, ratio, target, ok ? "ok" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

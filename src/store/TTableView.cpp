@@ -319,6 +319,9 @@ void TTableView::SetValue(int pos, const QVariant& v) {
 QVariant TTableView::stored(int pos, const QVariant& v) const {
     if (pos <= 0 || pos >= schema_.fields.size())
         throw DataStoreError(QString::fromUtf8("Поле «%1» нельзя изменять").arg(pos == 0 ? schema_.fields[0] : QString::number(pos)));
+    if (!schema_.numeric[pos] && v.typeId() == QMetaType::QString &&
+        static_cast<const QString*>(v.constData())->size() <= kTextLimit)
+        return v;  // a text that fits: kept as it is
     QVariant value = v;
     if (schema_.numeric[pos]) {
         if (v.typeId() == QMetaType::QString) {
@@ -475,8 +478,21 @@ void TTableView::columnValueFunction(sqlite3_context* ctx, int, sqlite3_value** 
     const QVariant& v = c->values[at];
     if (!v.isValid() || v.isNull()) sqlite3_result_null(ctx);
     else if (c->numeric) sqlite3_result_double(ctx, v.toDouble());
-    else sqlite3_result_text(ctx, c->texts[at].constData(), int(c->texts[at].size()), SQLITE_STATIC);
+    else {
+        // A text value is a QString (see stored()); it outlives the statement.
+        const QString& t = *static_cast<const QString*>(v.constData());
+        sqlite3_result_text16(ctx, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_STATIC);
+    }
 }
+
+namespace {
+// Equal values as the view keeps them; texts compared directly (the common case, and the fast one).
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    return a == b;
+}
+}  // namespace
 
 void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     requireActive();
@@ -490,13 +506,15 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     ColumnChange change;
     change.numeric = schema_.numeric[pos];
     QVector<int> changedRows;
+    changedRows.reserve(visible_.size());
+    change.keys.reserve(visible_.size());
+    change.values.reserve(visible_.size());
     for (int r = 0; r < rows_.size(); ++r) {
         if (target[r] < 0) continue;
         QVariant value = stored(pos, values[target[r]]);
-        if (value == rows_[r].values[pos]) continue;
+        if (sameValue(value, rows_[r].values[pos])) continue;
         changedRows.push_back(r);
         change.keys.push_back(rows_[r].values[0].toLongLong());
-        if (!change.numeric) change.texts.push_back(value.isValid() && !value.isNull() ? value.toString().toUtf8() : QByteArray());
         change.values.push_back(std::move(value));
     }
     if (changedRows.isEmpty()) return;

@@ -174,7 +174,6 @@ private:
     struct ColumnChange {
         QVector<qint64> keys;  // ascending
         QVector<QVariant> values;
-        QVector<QByteArray> texts;
         bool numeric = false;
         int hint = 0;
     };
