@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 // Composing a payroll list at the largest real sizes: one employee added to a list of 10,000,
 // "Добавить всех" over 1,000 employees, a search keystroke over 20,000 employees. Each figure is
 // printed with the baseline it is measured against in the same run.
@@ -407,6 +408,14 @@ int main(int argc, char** argv) {
         const bool ok = l.targetRatio > 0 ? ratio <= l.targetRatio : f <= l.targetMs;
         std::printf("%-36s %12.3f %12.3f %8.1f %10s %s\n", l.what, f, b, ratio, target, ok ? "ok" : "MISSED");
     }
+    for (const Line& l : lines) {
+        if (!c.ms.count(l.figure) || !c.ms.count(l.baseline)) continue;
+        char target[32];
+        if (l.targetRatio > 0) std::snprintf(target, sizeof target, "ratio <= %.0f", l.targetRatio);
+        else std::snprintf(target, sizeof target, "<= %.0f ms", l.targetMs);
+        zorvik::bench::summary(l.what, c.ms[l.figure], c.ms[l.baseline], target);
+    }
+    zorvik::bench::printPeakMemory();
     benchmark::Shutdown();
     return 0;
 }

@@ -355,7 +355,11 @@ void TTableView::exec(const char* sql) {
 // A batch also holds back the grids' signals: a thousand inserts are shown once, at the end.
 void TTableView::BeginBatch() {
     requireActive();
-    if (batchDepth_ == 0) exec("BEGIN");
+    // Both views share one connection: inside the other view's batch this one joins it.
+    if (batchDepth_ == 0) {
+        ownsTransaction_ = sqlite3_get_autocommit(db_) != 0;
+        if (ownsTransaction_) exec("BEGIN");
+    }
     ++batchDepth_;
     DisableControls();
 }
@@ -366,7 +370,7 @@ void TTableView::EndBatch() {
         TTableView* v;
         ~Enable() { v->EnableControls(); }
     } enable{this};
-    if (--batchDepth_ == 0 && db_) exec("COMMIT");
+    if (--batchDepth_ == 0 && db_ && ownsTransaction_) exec("COMMIT");
 }
 
 void TTableView::CancelBatch() noexcept {
@@ -376,7 +380,7 @@ void TTableView::CancelBatch() noexcept {
     batchDepth_ = 0;
     try {
         if (db_) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (ownsTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             const qint64 keep = visible_.isEmpty() ? -1 : rows_[visible_[cur_]].values[0].toLongLong();
             orderValid_ = false;
             load();

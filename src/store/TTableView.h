@@ -160,6 +160,7 @@ private:
     QString filterLower_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
+    bool ownsTransaction_ = false;
     // All rows_ indexes in the sort order, kept while it stays valid, so a filter or a new sort
     // with the same text is a pass over it rather than a new sort.
     QVector<int> order_;

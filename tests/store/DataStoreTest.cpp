@@ -245,3 +245,21 @@ TEST(DataStore, ACancelledBatchLeavesNothingBehind) {
     store.Open();
     EXPECT_EQ(store.BookName().RecordCount(), 2);
 }
+
+TEST(DataStore, ABatchOnOneViewInsideABatchOnTheOther) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    store.Zarplata().BeginBatch();
+    store.BookName().BeginBatch();
+    addEmployee(store.BookName(), "Петров");
+    store.BookName().EndBatch();
+    store.Zarplata().Insert();
+    store.Zarplata().SetValue(u("Фамилия"), u("Петров"));
+    store.Zarplata().Post();
+    store.Zarplata().EndBatch();
+    store.Close();
+    store.Open();
+    EXPECT_EQ(store.BookName().RecordCount(), 1);
+    EXPECT_EQ(store.Zarplata().RecordCount(), 1);
+}
