@@ -77,6 +77,8 @@ protected:
         for (int c = 0; c < grid_->footerTexts_.size(); ++c) {
             if (grid_->isColumnHidden(c) || grid_->footerTexts_[c].isEmpty()) continue;
             QRect r(offset + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 4, height());
+            const int need = p.fontMetrics().horizontalAdvance(grid_->footerTexts_[c]) + 4;
+            if (need > r.width()) r.setLeft(r.right() - need);  // a long sum reaches to the left
             p.drawText(r, Qt::AlignVCenter | Qt::AlignHCenter, grid_->footerTexts_[c]);
         }
     }
@@ -162,8 +164,7 @@ void TRxDBGrid::setFooterVisible(bool on) {
         footer_->show();
     }
     if (footer_) footer_->setVisible(on);
-    setViewportMargins(0, 0, 0, on ? fontMetrics().height() + 8 : 0);
-    layoutFooter();
+    updateGeometries();
 }
 
 void TRxDBGrid::setFooterText(int column, const QString& text) {
@@ -174,6 +175,16 @@ void TRxDBGrid::setFooterText(int column, const QString& text) {
 
 QString TRxDBGrid::footerText(int column) const {
     return column >= 0 && column < footerTexts_.size() ? footerTexts_[column] : QString();
+}
+
+// The table sets its own margins for the headers here; the footer's strip goes under the rows,
+// above the horizontal scroll bar.
+void TRxDBGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    const int bottom = footer_ && footer_->isVisibleTo(this) ? fontMetrics().height() + 8 : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != bottom) setViewportMargins(m.left(), m.top(), m.right(), bottom);
+    layoutFooter();
 }
 
 void TRxDBGrid::layoutFooter() {
