@@ -2,6 +2,7 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "store/Fields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,14 +10,11 @@
 namespace zorvik {
 namespace {
 
+using namespace fields;
+constexpr const char* kSort = kSortBySurname;
+
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kSurname = "Фамилия";
-const char* const kName = "Имя";
-const char* const kPatronymic = "Отчество";
-const char* const kNote = "Примечание";
-const char* const kAccount = "Номер счёта";
-const char* const kSort = "Фамилия ASC";
 
 constexpr int kNameLimit = 30;  // Edit1..Edit4
 constexpr int kNoteLimit = 50;  // Edit8: the column's own width

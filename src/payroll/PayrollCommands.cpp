@@ -5,6 +5,7 @@
 #include "payroll/TForm3.h"
 #include "platform/Money.h"
 #include "settings/TSettingsStore.h"
+#include "store/Fields.h"
 #include "widgets/TRxCalcEdit.h"
 
 #include <QElapsedTimer>
@@ -15,14 +16,11 @@
 namespace zorvik {
 namespace {
 
+using namespace fields;
+constexpr const char* kSort = kSortBySurname;
+
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kSurname = "Фамилия";
-const char* const kName = "Имя";
-const char* const kPatronymic = "Отчество";
-const char* const kAccount = "Номер счёта";
-const char* const kAmount = "Сумма";
-const char* const kSort = "Фамилия ASC";
 
 QString fullName(const TTableView& v) {
     return v.Text(u(kSurname)) + " " + v.Text(u(kName)) + " " + v.Text(u(kPatronymic));
