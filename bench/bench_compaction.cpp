@@ -1,4 +1,6 @@
 // Compaction with its backup on 20,000 employees, against copying the database file twice.
+#include "BenchSupport.h"
+
 #include "app/TForm1.h"
 #include "maintenance/Backups.h"
 #include "platform/Files.h"
@@ -10,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -21,48 +22,15 @@ using namespace zorvik;
 
 namespace {
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+using bench::msSince;
 
-QString surnameOf(int i) {
-    static const char* roots[] = {"Иван", "Петр", "Сидор", "Кузнец", "Смирн", "Попов", "Волк", "Соколов",
-                                  "Лебед", "Козл", "Новик", "Мороз", "Ёлкин", "Жук", "Щукин", "Яковл"};
-    static const char* ends[] = {"ов", "ова", "ин", "ина", "ский", "ская", "ев", "ёв"};
-    QRandomGenerator g(quint32(i) * 2654435761u);
-    return QString::fromUtf8(roots[g.bounded(16)]) + QString::fromUtf8(ends[g.bounded(8)]) +
-           QString::number(g.bounded(1000));
-}
-
-// 20,000 employees and a payroll list of 1,000, then a quarter of the employees deleted, so
-// the file has free pages to reclaim.
+// 25,000 employees and a payroll list of 1,000, then a fifth of the employees deleted (20,000
+// left), so the file has free pages to reclaim.
 void populate(const QString& path) {
-    { TDataStore s(path); s.Open(); }
+    zorvik::bench::populate(path, 25000, 1000);
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
-                       "VALUES (?,?,?,?,?)", -1, &st, nullptr);
-    auto text = [](sqlite3_stmt* s, int i, const QString& v) {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    };
-    for (int i = 0; i < 25000; ++i) {
-        text(st, 1, surnameOf(i));
-        text(st, 2, QString::fromUtf8("Иван"));
-        text(st, 3, QString::fromUtf8("Иванович"));
-        text(st, 4, i % 7 == 0 ? QString::fromUtf8("карточка") : QString());
-        text(st, 5, QString("408178100%1").arg(i, 11, 10, QChar('0')));
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
     sqlite3_exec(db, "DELETE FROM \"Список\" WHERE \"key 1\" % 5 = 0", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-                 "SELECT \"Фамилия\",\"Имя\",\"Отчество\",15000.5,\"Номер счёта\",'' FROM \"Список\" LIMIT 1000",
-                 nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
