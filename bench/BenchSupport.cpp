@@ -1,20 +1,22 @@
 #include "BenchSupport.h"
 
-#include <QRandomGenerator>
-#include <cstdio>
-#include <sqlite3.h>
-#include <sys/resource.h>
+#include "store/TDataStore.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#include "store/TDataStore.h"
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <sys/resource.h>
 
 namespace zorvik::bench {
 
 QString surname(int i) {
-    static const char* roots[] = {"Иван", "Петр", "Сидор", "Кузнец", "Смирн", "Попов", "Волк", "Соколов",
-                                  "Лебед", "Козл", "Новик", "Мороз", "Ёлкин", "Жук", "Щукин", "Яковл",
-                                  "Абрам", "Борис", "Григорь", "Дмитри"};
+    static const char* roots[] = {"Иван",    "Петр",  "Сидор", "Кузнец", "Смирн",   "Попов", "Волк",
+                                  "Соколов", "Лебед", "Козл",  "Новик",  "Мороз",   "Ёлкин", "Жук",
+                                  "Щукин",   "Яковл", "Абрам", "Борис",  "Григорь", "Дмитри"};
     static const char* ends[] = {"ов", "ова", "ин", "ина", "ский", "ская", "ев", "ёв"};
     QRandomGenerator g(quint32(i) * 2654435761u);
     return QString::fromUtf8(roots[g.bounded(20)]) + QString::fromUtf8(ends[g.bounded(8)]) +
@@ -22,14 +24,19 @@ QString surname(int i) {
 }
 
 void populate(const QString& databasePath, int employees, int payroll) {
-    { TDataStore s(databasePath); s.Open(); }  // the schema
+    {
+        TDataStore s(databasePath);
+        s.Open();
+    }  // the schema
     sqlite3* db = nullptr;
     sqlite3_open(databasePath.toUtf8().constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* e = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
-                       "VALUES (?,?,?,?,?)", -1, &e, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
+        "VALUES (?,?,?,?,?)",
+        -1, &e, nullptr);
     auto text = [](sqlite3_stmt* s, int i, const QString& v) {
         QByteArray b = v.toUtf8();
         sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -45,9 +52,11 @@ void populate(const QString& databasePath, int employees, int payroll) {
     }
     sqlite3_finalize(e);
     sqlite3_stmt* z = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-                       "VALUES (?,?,?,?,?,?)", -1, &z, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+        "VALUES (?,?,?,?,?,?)",
+        -1, &z, nullptr);
     for (int i = 0; i < payroll; ++i) {
         text(z, 1, surname(i));
         text(z, 2, QString::fromUtf8("Иван"));
@@ -70,8 +79,8 @@ void report(benchmark::State& state, double figureMs, double baselineMs) {
 }
 
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target) {
-    std::printf("RESULT | %s | figure %.2f ms | baseline %.2f ms | ratio %.2f | target %s\n", scenario, figureMs,
-                baselineMs, baselineMs > 0 ? figureMs / baselineMs : 0.0, target);
+    std::printf("RESULT | %s | figure %.2f ms | baseline %.2f ms | ratio %.2f | target %s\n", scenario,
+                figureMs, baselineMs, baselineMs > 0 ? figureMs / baselineMs : 0.0, target);
     std::fflush(stdout);
 }
 

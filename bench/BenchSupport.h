@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 namespace zorvik::bench {
@@ -29,13 +30,13 @@ void printPeakMemory();
 
 }  // namespace zorvik::bench
 
-#define ZORVIK_BENCH_MAIN()                                               \
-    int main(int argc, char** argv) {                                     \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                          \
-        QApplication app(argc, argv);                                     \
-        ::benchmark::Initialize(&argc, argv);                             \
-        ::benchmark::RunSpecifiedBenchmarks();                            \
-        ::benchmark::Shutdown();                                          \
-        ::zorvik::bench::printPeakMemory();                               \
-        return 0;                                                         \
+#define ZORVIK_BENCH_MAIN()                      \
+    int main(int argc, char** argv) {            \
+        qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication app(argc, argv);            \
+        ::benchmark::Initialize(&argc, argv);    \
+        ::benchmark::RunSpecifiedBenchmarks();   \
+        ::benchmark::Shutdown();                 \
+        ::zorvik::bench::printPeakMemory();      \
+        return 0;                                \
     }

@@ -1,6 +1,5 @@
 // Compaction with its backup on 20,000 employees, against copying the database file twice.
 #include "BenchSupport.h"
-
 #include "app/TForm1.h"
 #include "maintenance/Backups.h"
 #include "platform/Files.h"
@@ -13,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -65,14 +65,17 @@ void BM_CompactionWithBackup(benchmark::State& state) {
         figure += ms;
         ++n;
     }
-    if (sp.prompter.texts().count(QString::fromUtf8("БД сжата успешно")) != n) state.SkipWithError("compaction failed");
+    if (sp.prompter.texts().count(QString::fromUtf8("БД сжата успешно")) != n)
+        state.SkipWithError("compaction failed");
     state.counters["figure_ms"] = figure / n;
     state.counters["baseline_ms"] = baseline / n;
     state.counters["ratio"] = figure / baseline;
-    std::printf("RESULT | compaction with backup, 20000 employees (%.1f MB before, %.1f MB after) vs copying the file "
-                "twice | figure %.2f ms | baseline %.2f ms | ratio %.2f | target ratio <= 2\n",
-                before / 1048576.0, QFileInfo(folder.database()).size() / 1048576.0, figure / n, baseline / n,
-                figure / baseline);
+    std::printf(
+        "RESULT | compaction with backup, 20000 employees (%.1f MB before, %.1f MB after) vs copying the "
+        "file "
+        "twice | figure %.2f ms | baseline %.2f ms | ratio %.2f | target ratio <= 2\n",
+        before / 1048576.0, QFileInfo(folder.database()).size() / 1048576.0, figure / n, baseline / n,
+        figure / baseline);
     std::fflush(stdout);
 }
 BENCHMARK(BM_CompactionWithBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
@@ -112,9 +115,10 @@ void BM_CompactionFileWork(benchmark::State& state) {
     state.counters["figure_ms"] = figure / n;
     state.counters["baseline_ms"] = baseline / n;
     state.counters["ratio"] = figure / baseline;
-    std::printf("RESULT | compaction file work only (backup copy, VACUUM INTO, rename), 20000 employees vs copying "
-                "the file twice | figure %.2f ms | baseline %.2f ms | ratio %.2f | target ratio <= 2\n",
-                figure / n, baseline / n, figure / baseline);
+    std::printf(
+        "RESULT | compaction file work only (backup copy, VACUUM INTO, rename), 20000 employees vs copying "
+        "the file twice | figure %.2f ms | baseline %.2f ms | ratio %.2f | target ratio <= 2\n",
+        figure / n, baseline / n, figure / baseline);
     std::fflush(stdout);
 }
 BENCHMARK(BM_CompactionFileWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -81,7 +81,9 @@ void baselineWrite(const Data& d, const QString& path, bool sync) {
 }
 
 using Clk = std::chrono::steady_clock;
-double msSince(Clk::time_point t) { return std::chrono::duration<double, std::milli>(Clk::now() - t).count(); }
+double msSince(Clk::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clk::now() - t).count();
+}
 
 // The last (longest) run of each benchmark, printed at the end.
 struct Result {
@@ -143,8 +145,10 @@ int main(int argc, char** argv) {
     data();
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [what, r] : results())
-        std::printf("RESULT | %s vs the same bytes written once | figure %.2f ms | baseline %.2f ms | ratio %.2f | "
-                    "target ratio <= 3\n", what.c_str(), r.figure, r.baseline, r.figure / r.baseline);
+        std::printf(
+            "RESULT | %s vs the same bytes written once | figure %.2f ms | baseline %.2f ms | ratio %.2f | "
+            "target ratio <= 3\n",
+            what.c_str(), r.figure, r.baseline, r.figure / r.baseline);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,6 @@
 // Forming a list of 10,000 payroll rows, from "Зарплата" to the list file renamed into place,
 // against writing the same bytes once with buffered writes.
 #include "BenchSupport.h"
-
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "listfiles/FormingCommands.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 
 #include <cstdio>
-
 #include <unistd.h>
 
 using namespace zorvik;
@@ -81,7 +79,8 @@ void BM_Forming10000Rows(benchmark::State& state) {
     }
     report(state, sum / n, base / n);
     state.counters["durable_baseline_ms"] = durableBase / n;
-    summary("forming a list of 10000 rows vs writing its bytes once, buffered", sum / n, base / n, "ratio <= 3");
+    summary("forming a list of 10000 rows vs writing its bytes once, buffered", sum / n, base / n,
+            "ratio <= 3");
     summary("the same vs writing its bytes once, buffered, then to the disk (fsync) as forming does", sum / n,
             durableBase / n, "for comparison");
 }

@@ -1,7 +1,6 @@
 // Import at a scale beyond any real one: a sheet of 20,000 employees read into rows, and a text
 // list of 20,000 employees shown in the import window and added to the directory.
 #include "BenchSupport.h"
-
 #include "app/TForm1.h"
 #include "import/Columns.h"
 #include "import/ImportRows.h"
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
+
 #include <sqlite3.h>
 
 using namespace zorvik;
@@ -27,10 +27,11 @@ QString account(int i) { return QStringLiteral("408178100%1").arg(i, 11, 10, QCh
 
 // A worksheet as Excel writes it, strings inline (a shared table costs the same lookups).
 QByteArray sheetXml() {
-    QByteArray x = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Фамилия</t></is></c><c r=\"B1\" t=\"inlineStr\">"
-                   "<is><t>Имя</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>Отчество</t></is></c><c r=\"D1\" "
-                   "t=\"inlineStr\"><is><t>Номер счёта</t></is></c></row>";
+    QByteArray x =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Фамилия</t></is></c><c r=\"B1\" t=\"inlineStr\">"
+        "<is><t>Имя</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>Отчество</t></is></c><c r=\"D1\" "
+        "t=\"inlineStr\"><is><t>Номер счёта</t></is></c></row>";
     for (int i = 0; i < kRows; ++i) {
         const QByteArray r = QByteArray::number(i + 2);
         x += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>" + surname(i).toUtf8() +
@@ -68,8 +69,8 @@ void BM_WorkbookSheet(benchmark::State& state) {
         ++n;
     }
     report(state, sum / n, base / n);
-    summary("sheet of 20000 employees read into marked rows (baseline = one bare XML pass)", sum / n, base / n,
-            "ratio <= 5");
+    summary("sheet of 20000 employees read into marked rows (baseline = one bare XML pass)", sum / n,
+            base / n, "ratio <= 5");
 }
 BENCHMARK(BM_WorkbookSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -102,7 +103,8 @@ double plainInserts(const QString& path) {
 void BM_ImportWindow(benchmark::State& state) {
     QTemporaryDir dir;
     QString text = QString::fromUtf8("Фамилия;Имя;Отчество;Номер счета\r\n");
-    for (int i = 0; i < kRows; ++i) text += surname(i) + QString::fromUtf8(";Иван;Петрович;") + account(i) + "\r\n";
+    for (int i = 0; i < kRows; ++i)
+        text += surname(i) + QString::fromUtf8(";Иван;Петрович;") + account(i) + "\r\n";
     const QString list = dir.path() + "/list.txt";
     {
         QFile f(list);
@@ -129,9 +131,10 @@ void BM_ImportWindow(benchmark::State& state) {
         ++n;
     }
     report(state, sum / n, base / n);
-    summary("text list of 20000 employees read, shown and added (baseline = 20000 plain SQLite inserts in one "
-            "transaction)",
-            sum / n, base / n, "<= 3000 ms");
+    summary(
+        "text list of 20000 employees read, shown and added (baseline = 20000 plain SQLite inserts in one "
+        "transaction)",
+        sum / n, base / n, "<= 3000 ms");
 }
 BENCHMARK(BM_ImportWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

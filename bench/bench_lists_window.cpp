@@ -1,7 +1,6 @@
 // Opening the list files window on 999 list files of 100 employees each, against reading the
 // same files' bytes whole.
 #include "BenchSupport.h"
-
 #include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "lists_window/TForm10.h"
@@ -85,10 +84,12 @@ void BM_OpenListsWindow(benchmark::State& state) {
         sum += ms;
         ++n;
     }
-    if (shownRows != kFiles || !sp.prompter.records().isEmpty()) state.SkipWithError("the window did not list every file");
+    if (shownRows != kFiles || !sp.prompter.records().isEmpty())
+        state.SkipWithError("the window did not list every file");
     report(state, sum / n, base / n);
-    summary("opening the list files window on 999 lists of 100 rows (baseline = QFile::readAll of every file)",
-            sum / n, base / n, "ratio <= 3");
+    summary(
+        "opening the list files window on 999 lists of 100 rows (baseline = QFile::readAll of every file)",
+        sum / n, base / n, "ratio <= 3");
 }
 BENCHMARK(BM_OpenListsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "payroll/TForm3.h"
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "program/Program.h"
 #include "store/TDataStore.h"
 #include "widgets/TRxCalcEdit.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -27,13 +29,12 @@ using namespace zorvik;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 // Russian-looking surnames, repeatable.
 QStringList surnames(int n) {
-    const char* stems[] = {"Иван", "Петр", "Сидор", "Кузнец", "Смирн", "Поп", "Васил", "Михайл", "Нов", "Федор",
-                           "Мороз", "Волк", "Алексе", "Лебед", "Семен", "Егор", "Павл", "Козл", "Степан", "Никол",
-                           "Орл", "Андре", "Макар", "Захар", "Зайц", "Соловь", "Борис", "Яковл", "Григорь", "Роман"};
+    const char* stems[] = {"Иван", "Петр",   "Сидор",  "Кузнец", "Смирн",   "Поп",   "Васил", "Михайл",
+                           "Нов",  "Федор",  "Мороз",  "Волк",   "Алексе",  "Лебед", "Семен", "Егор",
+                           "Павл", "Козл",   "Степан", "Никол",  "Орл",     "Андре", "Макар", "Захар",
+                           "Зайц", "Соловь", "Борис",  "Яковл",  "Григорь", "Роман"};
     const char* ends[] = {"ов", "ев", "ин", "енко", "ский", "ук", "ович", "ёв"};
     std::mt19937 rng(20120417);
     QStringList out;
@@ -44,7 +45,8 @@ QStringList surnames(int n) {
 }
 
 void execSql(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
 }
 
 void bindText(sqlite3_stmt* s, int i, const QString& t) {
@@ -59,10 +61,11 @@ void seed(const QString& path, int employees, int payroll) {
     sqlite3* db = store.handle();
     execSql(db, "BEGIN");
     sqlite3_stmt* e = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
-                       "VALUES (?,?,?,?,?)",
-                       -1, &e, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
+        "VALUES (?,?,?,?,?)",
+        -1, &e, nullptr);
     const QStringList names = surnames(std::max(employees, payroll));
     for (int i = 0; i < employees; ++i) {
         bindText(e, 1, names[i]);
@@ -75,10 +78,11 @@ void seed(const QString& path, int employees, int payroll) {
     }
     sqlite3_finalize(e);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\") "
-                       "VALUES (?,?,?,?,?)",
-                       -1, &p, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\") "
+        "VALUES (?,?,?,?,?)",
+        -1, &p, nullptr);
     for (int i = 0; i < payroll; ++i) {
         bindText(p, 1, names[i]);
         bindText(p, 2, u("Пётр"));
@@ -159,7 +163,8 @@ void BM_AddOneEmployee(benchmark::State& state) {
         // Take the new row off again (the last one with this account) and renumber.
         const int account = z.FieldIndex(u("Номер счёта"));
         int row = z.RecordCount();
-        while (row > 1 && z.visibleRow(row - 1).values[account].toString() != u("40817810999999999999")) --row;
+        while (row > 1 && z.visibleRow(row - 1).values[account].toString() != u("40817810999999999999"))
+            --row;
         z.MoveTo(row);
         z.Delete();
         s.f1().RenumberPayroll();
@@ -177,10 +182,11 @@ void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
     sqlite3_open(path.toUtf8().constData(), &db);
     execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
     sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-                       "VALUES (?,?,?,?,?,?)",
-                       -1, &ins, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+        "VALUES (?,?,?,?,?,?)",
+        -1, &ins, nullptr);
     sqlite3_stmt* up = nullptr;
     sqlite3_prepare_v2(db, "UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+?", -1, &up, nullptr);
     int shift = 0;
@@ -232,7 +238,9 @@ void BM_Renumber_Baseline(benchmark::State& state) {
     execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
     int shift = 0;
     for (auto _ : state) {
-        const QByteArray sql = QString("BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+%1; COMMIT").arg(++shift % 2).toUtf8();
+        const QByteArray sql = QString("BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+%1; COMMIT")
+                                   .arg(++shift % 2)
+                                   .toUtf8();
         execSql(db, sql.constData());
     }
     sqlite3_close(db);
@@ -247,10 +255,11 @@ void BM_AddOneEmployee_Baseline(benchmark::State& state) {
     sqlite3_open(path.toUtf8().constData(), &db);
     execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-                       "VALUES (?,?,?,?,?,?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+        "VALUES (?,?,?,?,?,?)",
+        -1, &st, nullptr);
     for (auto _ : state) {
         bindText(st, 1, u("Аааронов"));
         bindText(st, 2, u("Иван"));
@@ -298,10 +307,11 @@ void BM_AddAll_Baseline(benchmark::State& state) {
     sqlite3_open(path.toUtf8().constData(), &db);
     execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-                       "VALUES (?,?,?,?,?,?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+        "VALUES (?,?,?,?,?,?)",
+        -1, &st, nullptr);
     for (auto _ : state) {
         execSql(db, "BEGIN");
         for (int i = 0; i < 1000; ++i) {
@@ -380,22 +390,34 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
         if (!m.contains("propagateSizeHints") && previous) previous(t, c, m);
     });
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Collector c;
     benchmark::RunSpecifiedBenchmarks(&c);
     // A target is either a time (ms) or, for renumbering, a ratio to its baseline.
-    struct Line { const char* what; const char* figure; const char* baseline; double targetMs; double targetRatio; };
+    struct Line {
+        const char* what;
+        const char* figure;
+        const char* baseline;
+        double targetMs;
+        double targetRatio;
+    };
     const Line lines[] = {
-        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
-        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000", "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30, 0},
-        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000", "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
+        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
+        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000",
+         "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30, 0},
+        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
         {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 0, 5},
         {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000, 0},
-        {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000, 0},
-        {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000", "BM_SearchKeystroke_Baseline/min_time:1.000", 20, 0},
+        {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3",
+         2000, 0},
+        {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000",
+         "BM_SearchKeystroke_Baseline/min_time:1.000", 20, 0},
     };
     std::printf("\n%-36s %12s %12s %8s %10s\n", "scenario", "figure ms", "baseline ms", "ratio", "target");
     for (const Line& l : lines) {
@@ -403,16 +425,20 @@ int main(int argc, char** argv) {
         const double f = c.ms[l.figure], b = c.ms[l.baseline];
         const double ratio = b > 0 ? f / b : 0.0;
         char target[32];
-        if (l.targetRatio > 0) std::snprintf(target, sizeof target, "<=%.0fx", l.targetRatio);
-        else std::snprintf(target, sizeof target, "%.0f ms", l.targetMs);
+        if (l.targetRatio > 0)
+            std::snprintf(target, sizeof target, "<=%.0fx", l.targetRatio);
+        else
+            std::snprintf(target, sizeof target, "%.0f ms", l.targetMs);
         const bool ok = l.targetRatio > 0 ? ratio <= l.targetRatio : f <= l.targetMs;
         std::printf("%-36s %12.3f %12.3f %8.1f %10s %s\n", l.what, f, b, ratio, target, ok ? "ok" : "MISSED");
     }
     for (const Line& l : lines) {
         if (!c.ms.count(l.figure) || !c.ms.count(l.baseline)) continue;
         char target[32];
-        if (l.targetRatio > 0) std::snprintf(target, sizeof target, "ratio <= %.0f", l.targetRatio);
-        else std::snprintf(target, sizeof target, "<= %.0f ms", l.targetMs);
+        if (l.targetRatio > 0)
+            std::snprintf(target, sizeof target, "ratio <= %.0f", l.targetRatio);
+        else
+            std::snprintf(target, sizeof target, "<= %.0f ms", l.targetMs);
         zorvik::bench::summary(l.what, c.ms[l.figure], c.ms[l.baseline], target);
     }
     zorvik::bench::printPeakMemory();

@@ -1,11 +1,11 @@
 // Start-up with 20,000 employees and 10,000 payroll rows, and a search keystroke on 20,000.
 #include "BenchSupport.h"
-
 #include "app/TForm1.h"
 #include "program/Program.h"
 
 #include <QFile>
 #include <QLineEdit>
+
 #include <sqlite3.h>
 
 using namespace zorvik;
@@ -34,8 +34,8 @@ double oneUpdateOfAllRows(const QString& path) {
     sqlite3_open(path.toUtf8().constData(), &db);
     QElapsedTimer t;
     t.start();
-    sqlite3_exec(db, "BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\" = CAST(\"key 1\" AS TEXT); COMMIT;", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\" = CAST(\"key 1\" AS TEXT); COMMIT;", nullptr,
+                 nullptr, nullptr);
     double ms = msSince(t);
     sqlite3_close(db);
     return ms;
@@ -58,8 +58,8 @@ void BM_StartupCreateStep(benchmark::State& state) {
         ++n;
     }
     report(state, sum / n, 1000.0);
-    summary("start-up create step, 20000 employees + 10000 payroll (baseline = the 1 s budget)", sum / n, 1000.0,
-            "<= 1000 ms");
+    summary("start-up create step, 20000 employees + 10000 payroll (baseline = the 1 s budget)", sum / n,
+            1000.0, "<= 1000 ms");
     (void)base;
 }
 BENCHMARK(BM_StartupCreateStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -98,8 +98,9 @@ void BM_SearchKeystroke(benchmark::State& state) {
     // A plain scan of the same surnames: what any search has to do at least.
     QStringList names;
     for (int i = 0; i < 20000; ++i) names << surname(i);
-    const QStringList typed = {QString::fromUtf8("И"), QString::fromUtf8("Ив"), QString::fromUtf8("Ива"),
-                               QString::fromUtf8("Иван"), QString::fromUtf8("Ивано"), QString()};
+    const QStringList typed = {QString::fromUtf8("И"),     QString::fromUtf8("Ив"),
+                               QString::fromUtf8("Ива"),   QString::fromUtf8("Иван"),
+                               QString::fromUtf8("Ивано"), QString()};
     double sum = 0, base = 0;
     int n = 0;
     for (auto _ : state) {

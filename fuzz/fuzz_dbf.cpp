@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (row <= 16) {  // and back in, through every type's conversion
                         try {
                             t.SetFieldData(field, value);
-                        } catch (const zorvik::EDBFError&) {
-                        }
+                        } catch (const zorvik::EDBFError&) {}
                     }
                 }
                 t.Next();
@@ -52,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             t.Prior();
         }
         t.Close();
-    } catch (const zorvik::EDBFError&) {
-    }
+    } catch (const zorvik::EDBFError&) {}
     return 0;
 }

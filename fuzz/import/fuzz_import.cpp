@@ -22,17 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!m.readsEmployees()) m = guessColumns(t);
         QVector<ImportPerson> people = readPeople(t, m, true);
         markDuplicates(people, {});
-    } catch (const ImportError&) {
-    }
+    } catch (const ImportError&) {}
     // The workbook parts on their own, as the XML a damaged archive may carry.
     try {
         xlsx::parseSheet(bytes, {QStringLiteral("a"), QStringLiteral("b")});
-    } catch (const ImportError&) {
-    }
+    } catch (const ImportError&) {}
     try {
         xlsx::parseSharedStrings(bytes);
-    } catch (const ImportError&) {
-    }
+    } catch (const ImportError&) {}
     splitDelimited(QString::fromUtf8(bytes), ';');
     return 0;
 }

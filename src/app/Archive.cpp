@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace zorvik {
 
 bool moveReplacing(const QString& file, const QString& folder) {
@@ -15,7 +14,8 @@ bool moveReplacing(const QString& file, const QString& folder) {
 }
 
 QFileInfoList listFilesIn(const QString& folder) {
-    const QFileInfoList all = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList all =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QFileInfoList out;
     for (const QFileInfo& fi : all) {
         const QString name = fi.fileName();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QObject>
+
 #include <functional>
 
 namespace zorvik {

@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "platform/Files.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/Look.h"
 #include "widgets/TLabeledEdit.h"
@@ -28,8 +29,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h = 30) {
     auto* b = new QPushButton(u(caption), parent);
@@ -64,7 +63,8 @@ QVector<GridColumn> employeeColumns() {
 }
 
 QVector<GridColumn> payrollColumns() {
-    // Fields of "Зарплата": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Сумма, 5 Номер счёта, 6 № п/п, 7 Примечание.
+    // Fields of "Зарплата": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Сумма, 5 Номер счёта, 6 № п/п, 7
+    // Примечание.
     return {{0, u("key 1"), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
             {1, u("Фамилия"), 100},
             {2, u("Имя"), 100},
@@ -75,7 +75,11 @@ QVector<GridColumn> payrollColumns() {
             {7, u("Примечание"), 0, Qt::AlignLeft | Qt::AlignVCenter, false}};
 }
 
-struct WidthDefaults { const char* section; int keys; int defaults[6]; };
+struct WidthDefaults {
+    const char* section;
+    int keys;
+    int defaults[6];
+};
 // The first grid has no defaults of its own worth showing (5 pixels hides every name), so it
 // starts with the picker grid's widths.
 const WidthDefaults kWidths[3] = {
@@ -147,10 +151,16 @@ void TForm1::buildEmployeesTab() {
     GroupBox1 = new QGroupBox(u("  Сотрудник  "), t);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(570, 8, 430, 515);
-    struct F { QLineEdit** edit; QLabel** lab; const char* name; const char* caption; int maxLen; };
+    struct F {
+        QLineEdit** edit;
+        QLabel** lab;
+        const char* name;
+        const char* caption;
+        int maxLen;
+    };
     const F fields[] = {
-        {&Edit1, &LabelEdit1, "Edit1", "Фамилия", 30}, {&Edit2, &LabelEdit2, "Edit2", "Имя", 30},
-        {&Edit3, &LabelEdit3, "Edit3", "Отчество", 30}, {&Edit4, &LabelEdit4, "Edit4", "Номер счёта", 30},
+        {&Edit1, &LabelEdit1, "Edit1", "Фамилия", 30},    {&Edit2, &LabelEdit2, "Edit2", "Имя", 30},
+        {&Edit3, &LabelEdit3, "Edit3", "Отчество", 30},   {&Edit4, &LabelEdit4, "Edit4", "Номер счёта", 30},
         {&Edit8, &LabelEdit8, "Edit8", "Примечание", 50},
     };
     int y = 28;
@@ -395,7 +405,9 @@ void TForm1::ShowEmptyPayroll() {
     RxDBGrid3->setFooterText(4, amountTwoDecimals(0));
 }
 
-TRxDBGrid* TForm1::gridOf(int grid) const { return grid == 1 ? RxDBGrid1 : grid == 2 ? RxDBGrid2 : RxDBGrid3; }
+TRxDBGrid* TForm1::gridOf(int grid) const {
+    return grid == 1 ? RxDBGrid1 : grid == 2 ? RxDBGrid2 : RxDBGrid3;
+}
 
 void TForm1::ReadGridWidths(int grid) {
     const WidthDefaults& d = kWidths[grid - 1];
@@ -412,7 +424,8 @@ void TForm1::WriteGridWidths(int grid) {
     TSettingsStore ini(folder().settings());
     TRxDBGrid* g = gridOf(grid);
     QList<QPair<QString, QString>> values;
-    for (int k = 0; k < d.keys; ++k) values.append({"col" + QString::number(k), QString::number(g->ColumnWidth(k + 1))});
+    for (int k = 0; k < d.keys; ++k)
+        values.append({"col" + QString::number(k), QString::number(g->ColumnWidth(k + 1))});
     ini.WriteStrings(d.section, values);
 }
 
@@ -452,7 +465,8 @@ void TForm1::ApplyLayout() {
     const int lefts[] = {W - 87, W - 313, W - 403, W - 493, W - 687, W - 800};
     QPushButton* bottom[] = {BitBtn13, BitBtn12, BitBtn11, BitBtn10, BitBtn9, BitBtn15};
     for (int i = 0; i < 6; ++i) setLeft(bottom[i], lefts[i]);
-    for (QPushButton* b : {BitBtn9, BitBtn15, BitBtn4, BitBtn10, BitBtn11, BitBtn12, BitBtn13}) setTop(b, H - 75);
+    for (QPushButton* b : {BitBtn9, BitBtn15, BitBtn4, BitBtn10, BitBtn11, BitBtn12, BitBtn13})
+        setTop(b, H - 75);
     setTop(Edit10, H - 110);
     setTop(Label24, H - 132);
     for (QLabel* l : {Label21, Label22, Label23, Label8}) setTop(l, H - 128);

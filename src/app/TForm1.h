@@ -6,6 +6,7 @@
 #include "widgets/TRxDBGrid.h"
 
 #include <QMainWindow>
+
 #include <functional>
 #include <memory>
 
@@ -46,11 +47,11 @@ public:
 
     // Shared commands of the payroll tab and the create step.
     void SortBoth();
-    void UpdateEmployeeCount();                // Label15
-    void UpdatePayrollCount();                 // Label23
-    void RenumberPayroll();                    // "№ п/п" = 1..N in the current order; cursor on row 1
-    double RecomputeTotal();                   // Label19 and the footer; returns the total
-    void ShowEmptyPayroll();                   // "0" and "0,00 руб."
+    void UpdateEmployeeCount();  // Label15
+    void UpdatePayrollCount();   // Label23
+    void RenumberPayroll();      // "№ п/п" = 1..N in the current order; cursor on row 1
+    double RecomputeTotal();     // Label19 and the footer; returns the total
+    void ShowEmptyPayroll();     // "0" and "0,00 руб."
     void UpdateTitle();
     QString TitleText() const;
 
@@ -63,11 +64,11 @@ public:
     std::function<void()> beforeBookNameClose;  // besides the widths
 
     // Shared working state of the dialogs.
-    int AmountMode = 1;     // 1 adding, 3 changing
-    int AmountResult = 0;   // 0 cancelled, 1 accepted, 2 skipped
+    int AmountMode = 1;    // 1 adding, 3 changing
+    int AmountResult = 0;  // 0 cancelled, 1 accepted, 2 skipped
     double Total = 0.0;
-    int ListMode = 0;       // list files window: 0 lists, 1 archive
-    int Confirmed = 0;      // payment order window: 1 when OK
+    int ListMode = 0;   // list files window: 0 lists, 1 archive
+    int Confirmed = 0;  // payment order window: 1 when OK
     QString CurrentListName;
     TForm2* Form2 = nullptr;
 

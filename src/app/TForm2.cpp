@@ -2,6 +2,7 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
@@ -14,12 +15,6 @@
 #include <QPushButton>
 
 namespace zorvik {
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-}  // namespace
-
 TForm2::TForm2(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName("TForm2");
     setWindowTitle(u("Настройка организации"));
@@ -27,7 +22,13 @@ TForm2::TForm2(TForm1& main) : QDialog(&main), main_(main) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(560, 640);
 
-    struct F { TLabeledEdit** edit; const char* name; const char* label; int maxLen; int left, top, width; };
+    struct F {
+        TLabeledEdit** edit;
+        const char* name;
+        const char* label;
+        int maxLen;
+        int left, top, width;
+    };
     const F fields[] = {
         {&LabeledEdit1, "LabeledEdit1", "Название организации:", 30, 16, 28, 260},
         {&LabeledEdit12, "LabeledEdit12", "ОГРН", 30, 290, 28, 250},
@@ -127,7 +128,10 @@ void TForm2::showEvent(QShowEvent* e) {
 }
 
 bool TForm2::Save() {
-    struct Check { TLabeledEdit* edit; const char* message; };
+    struct Check {
+        TLabeledEdit* edit;
+        const char* message;
+    };
     const Check checks[] = {
         {LabeledEdit1, "Не заполнено поле \"Название организации\""},
         {LabeledEdit12, "Не заполнено поле \"ОГРН\""},

@@ -2,6 +2,7 @@
 // "Настройка организации": the organization's details. Its fields are also the in-memory copy of
 // these settings that forming, printing, signing and the folder chooser read.
 #include <QDialog>
+
 #include <functional>
 
 class QCheckBox;

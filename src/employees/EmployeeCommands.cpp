@@ -2,6 +2,7 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "platform/Text.h"
 #include "store/Fields.h"
 
 #include <QLineEdit>
@@ -12,9 +13,6 @@ namespace {
 
 using namespace fields;
 constexpr const char* kSort = kSortBySurname;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 
 constexpr int kNameLimit = 30;  // Edit1..Edit4
 constexpr int kNoteLimit = 50;  // Edit8: the column's own width
@@ -44,7 +42,8 @@ EmployeeCommands::EmployeeCommands(TForm1& f1) : QObject(&f1), f1_(f1) {
     onClick(f1.BitBtn1, this, p, [this] { BitBtn1Click(); });
     onTrigger(f1.N3, this, p, [this] { N3Click(); });
     onTrigger(f1.N4, this, p, [this] { N4Click(); });
-    connect(f1.RxDBGrid1, &TRxDBGrid::cellClicked, this, [this, &p] { runGuarded(p, [this] { RxDBGrid1CellClick(); }); });
+    connect(f1.RxDBGrid1, &TRxDBGrid::cellClicked, this,
+            [this, &p] { runGuarded(p, [this] { RxDBGrid1CellClick(); }); });
     // Moving off the employee being changed (arrow keys, a search, an import) gives the change
     // up, as a click in the grid does: the card must never be saved into another employee.
     connect(&f1.BookName(), &TTableView::currentChanged, this, [this, &p] {

@@ -1,11 +1,11 @@
 #include "import/Columns.h"
 
+#include "platform/Text.h"
+
 #include <QRegularExpression>
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kHeaderSearchRows = 30;
 constexpr int kGuessSampleRows = 200;
@@ -28,47 +28,95 @@ struct Alias {
 
 // Whole names first: "Вид счёта" is a kind, not an account.
 const Alias kExact[] = {
-    {"фамилия", ImportField::Surname}, {"фам", ImportField::Surname}, {"fam", ImportField::Surname},
-    {"surname", ImportField::Surname}, {"lastname", ImportField::Surname}, {"familyname", ImportField::Surname},
-    {"familia", ImportField::Surname}, {"familiya", ImportField::Surname},
-    {"имя", ImportField::Name}, {"им", ImportField::Name}, {"im", ImportField::Name}, {"name", ImportField::Name},
-    {"firstname", ImportField::Name}, {"imya", ImportField::Name}, {"givenname", ImportField::Name},
-    {"отчество", ImportField::Patronymic}, {"отч", ImportField::Patronymic}, {"от", ImportField::Patronymic},
-    {"ot", ImportField::Patronymic}, {"otch", ImportField::Patronymic}, {"otchestvo", ImportField::Patronymic},
-    {"patronymic", ImportField::Patronymic}, {"middlename", ImportField::Patronymic},
-    {"фио", ImportField::FullName}, {"fio", ImportField::FullName}, {"fullname", ImportField::FullName},
-    {"номерсчета", ImportField::Account}, {"счет", ImportField::Account}, {"account", ImportField::Account},
-    {"ls", ImportField::Account}, {"nsch", ImportField::Account}, {"лс", ImportField::Account},
-    {"acc", ImportField::Account}, {"acct", ImportField::Account}, {"schet", ImportField::Account},
-    {"lschet", ImportField::Account}, {"nls", ImportField::Account}, {"accountnumber", ImportField::Account},
-    {"филиалосб", ImportField::Filial}, {"филиал", ImportField::Filial}, {"осб", ImportField::Filial},
-    {"filial", ImportField::Filial}, {"osb", ImportField::Filial}, {"branch", ImportField::Filial},
-    {"вид", ImportField::Kind}, {"vid", ImportField::Kind}, {"видвклада", ImportField::Kind},
-    {"видсчета", ImportField::Kind}, {"kind", ImportField::Kind},
-    {"валюта", ImportField::Currency}, {"val", ImportField::Currency}, {"currency", ImportField::Currency},
-    {"valuta", ImportField::Currency}, {"кодвалюты", ImportField::Currency}, {"cur", ImportField::Currency},
-    {"сумма", ImportField::Amount}, {"sum", ImportField::Amount}, {"summa", ImportField::Amount},
-    {"amount", ImportField::Amount}, {"сум", ImportField::Amount},
+    {"фамилия", ImportField::Surname},
+    {"фам", ImportField::Surname},
+    {"fam", ImportField::Surname},
+    {"surname", ImportField::Surname},
+    {"lastname", ImportField::Surname},
+    {"familyname", ImportField::Surname},
+    {"familia", ImportField::Surname},
+    {"familiya", ImportField::Surname},
+    {"имя", ImportField::Name},
+    {"им", ImportField::Name},
+    {"im", ImportField::Name},
+    {"name", ImportField::Name},
+    {"firstname", ImportField::Name},
+    {"imya", ImportField::Name},
+    {"givenname", ImportField::Name},
+    {"отчество", ImportField::Patronymic},
+    {"отч", ImportField::Patronymic},
+    {"от", ImportField::Patronymic},
+    {"ot", ImportField::Patronymic},
+    {"otch", ImportField::Patronymic},
+    {"otchestvo", ImportField::Patronymic},
+    {"patronymic", ImportField::Patronymic},
+    {"middlename", ImportField::Patronymic},
+    {"фио", ImportField::FullName},
+    {"fio", ImportField::FullName},
+    {"fullname", ImportField::FullName},
+    {"номерсчета", ImportField::Account},
+    {"счет", ImportField::Account},
+    {"account", ImportField::Account},
+    {"ls", ImportField::Account},
+    {"nsch", ImportField::Account},
+    {"лс", ImportField::Account},
+    {"acc", ImportField::Account},
+    {"acct", ImportField::Account},
+    {"schet", ImportField::Account},
+    {"lschet", ImportField::Account},
+    {"nls", ImportField::Account},
+    {"accountnumber", ImportField::Account},
+    {"филиалосб", ImportField::Filial},
+    {"филиал", ImportField::Filial},
+    {"осб", ImportField::Filial},
+    {"filial", ImportField::Filial},
+    {"osb", ImportField::Filial},
+    {"branch", ImportField::Filial},
+    {"вид", ImportField::Kind},
+    {"vid", ImportField::Kind},
+    {"видвклада", ImportField::Kind},
+    {"видсчета", ImportField::Kind},
+    {"kind", ImportField::Kind},
+    {"валюта", ImportField::Currency},
+    {"val", ImportField::Currency},
+    {"currency", ImportField::Currency},
+    {"valuta", ImportField::Currency},
+    {"кодвалюты", ImportField::Currency},
+    {"cur", ImportField::Currency},
+    {"сумма", ImportField::Amount},
+    {"sum", ImportField::Amount},
+    {"summa", ImportField::Amount},
+    {"amount", ImportField::Amount},
+    {"сум", ImportField::Amount},
 };
 
 // What is paid out, whatever else the row holds: as sure as a whole name.
 const Alias kPayable[] = {
-    {"квыплате", ImportField::Amount}, {"квыдаче", ImportField::Amount}, {"кперечислению", ImportField::Amount},
+    {"квыплате", ImportField::Amount},
+    {"квыдаче", ImportField::Amount},
+    {"кперечислению", ImportField::Amount},
     {"кзачислению", ImportField::Amount},
 };
 
 // Then parts of longer names: "Фамилия сотрудника", "Сумма к выплате, руб.", "Лицевой счёт".
 const Alias kContains[] = {
-    {"фамилияимяотчество", ImportField::FullName}, {"фамилияио", ImportField::FullName},
-    {"фамили", ImportField::Surname}, {"отчеств", ImportField::Patronymic},
-    {"счет", ImportField::Account}, {"account", ImportField::Account},
-    {"филиал", ImportField::Filial}, {"валют", ImportField::Currency}, {"сумм", ImportField::Amount},
+    {"фамилияимяотчество", ImportField::FullName},
+    {"фамилияио", ImportField::FullName},
+    {"фамили", ImportField::Surname},
+    {"отчеств", ImportField::Patronymic},
+    {"счет", ImportField::Account},
+    {"account", ImportField::Account},
+    {"филиал", ImportField::Filial},
+    {"валют", ImportField::Currency},
+    {"сумм", ImportField::Amount},
     {"amount", ImportField::Amount},
 };
 
 // Prefixes: "ФИО сотрудника", "Имя сотрудника".
 const Alias kPrefix[] = {
-    {"фио", ImportField::FullName}, {"имя", ImportField::Name}, {"осб", ImportField::Filial},
+    {"фио", ImportField::FullName},
+    {"имя", ImportField::Name},
+    {"осб", ImportField::Filial},
 };
 
 bool isAccountLike(const ImportCell& c) {
@@ -97,15 +145,24 @@ bool isWord(const ImportCell& c) {
 
 QString importFieldTitle(ImportField field) {
     switch (field) {
-    case ImportField::Filial: return u("Филиал ОСБ");
-    case ImportField::Surname: return u("Фамилия");
-    case ImportField::Name: return u("Имя");
-    case ImportField::Patronymic: return u("Отчество");
-    case ImportField::FullName: return u("ФИО");
-    case ImportField::Account: return u("Номер счёта");
-    case ImportField::Kind: return u("Вид");
-    case ImportField::Currency: return u("Валюта");
-    case ImportField::Amount: return u("Сумма");
+        case ImportField::Filial:
+            return u("Филиал ОСБ");
+        case ImportField::Surname:
+            return u("Фамилия");
+        case ImportField::Name:
+            return u("Имя");
+        case ImportField::Patronymic:
+            return u("Отчество");
+        case ImportField::FullName:
+            return u("ФИО");
+        case ImportField::Account:
+            return u("Номер счёта");
+        case ImportField::Kind:
+            return u("Вид");
+        case ImportField::Currency:
+            return u("Валюта");
+        case ImportField::Amount:
+            return u("Сумма");
     }
     return {};
 }
@@ -153,12 +210,15 @@ ColumnMap findColumns(const ImportTable& table) {
             if (cells[c].numeric) continue;
             const auto f = recognize(cells[c].text);
             if (!f) continue;
-            if (!m.has(f->field)) ++count;
-            else if (f->rank >= rank[int(f->field)]) continue;
+            if (!m.has(f->field))
+                ++count;
+            else if (f->rank >= rank[int(f->field)])
+                continue;
             m[f->field] = c;
             rank[int(f->field)] = f->rank;
         }
-        const bool names = m.has(ImportField::Surname) || m.has(ImportField::FullName) || m.has(ImportField::Account);
+        const bool names =
+            m.has(ImportField::Surname) || m.has(ImportField::FullName) || m.has(ImportField::Account);
         if (count >= 2 && names && count > bestCount) {
             best = m;
             best.headerRow = r;
@@ -184,8 +244,8 @@ ColumnMap guessColumns(const ImportTable& table) {
         }
     }
     for (int c = 0; c < columns; ++c)
-        if (filled[c] > 0 && accounts[c] * 2 >= filled[c] && (!m.has(ImportField::Account) ||
-                                                              accounts[c] > accounts[m[ImportField::Account]]))
+        if (filled[c] > 0 && accounts[c] * 2 >= filled[c] &&
+            (!m.has(ImportField::Account) || accounts[c] > accounts[m[ImportField::Account]]))
             m[ImportField::Account] = c;
 
     QVector<int> nameColumns;
@@ -216,7 +276,8 @@ ColumnMap guessColumns(const ImportTable& table) {
     if (m.has(ImportField::Account) && table.rows.size() > 1) {
         const QVector<ImportCell>& first = table.rows[0].cells;
         const int a = m[ImportField::Account];
-        if (table.firstRowNames || (a < first.size() && !cellText(first[a]).isEmpty() && !isAccountLike(first[a])))
+        if (table.firstRowNames ||
+            (a < first.size() && !cellText(first[a]).isEmpty() && !isAccountLike(first[a])))
             m.headerRow = 0;
     } else if (table.firstRowNames) {
         m.headerRow = 0;

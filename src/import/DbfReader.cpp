@@ -3,14 +3,13 @@
 #include "import/TextEncoding.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 [[noreturn]] void damaged() { throw ImportError(u("Таблица DBF повреждена или обрезана.")); }
 
@@ -96,7 +95,8 @@ ImportTable readDbf(const QByteArray& source) {
     t.format = dos ? u("таблица DBF, DOS-866") : u("таблица DBF, Windows-1251");
     t.firstRowNames = true;
     ImportRow header;
-    for (const QByteArray& n : l.names) header.cells.push_back({(dos ? fromCp866(n) : fromCp1251(n)).trimmed(), false});
+    for (const QByteArray& n : l.names)
+        header.cells.push_back({(dos ? fromCp866(n) : fromCp1251(n)).trimmed(), false});
     t.rows.push_back(std::move(header));
     try {
         TDBF table;

@@ -6,15 +6,12 @@
 #include "import/ImportStore.h"
 #include "import/PayrollImport.h"
 #include "import/TForm5.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 #include <QPushButton>
 
 namespace zorvik {
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
-
 ImportCommands::ImportCommands(TForm1& f1, TForm5& f5) : f1_(f1), f5_(f5) {
     onClick(f1.BitBtn3, this, f1.prompter(), [this] { BitBtn3Click(); });
     onClick(f1.BitBtn4, this, f1.prompter(), [this] { BitBtn4Click(); });
@@ -24,7 +21,8 @@ void ImportCommands::BitBtn3Click() { f1_.platform().modal->exec(f5_); }
 
 void ImportCommands::BitBtn4Click() {
     Prompter& p = f1_.prompter();
-    const QString path = f1_.platform().files->openFile(&f1_, u("Открыть файл  списка"), u("Файл списков xlsx|*.xlsx"));
+    const QString path =
+        f1_.platform().files->openFile(&f1_, u("Открыть файл  списка"), u("Файл списков xlsx|*.xlsx"));
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
 
@@ -44,7 +42,8 @@ void ImportCommands::BitBtn4Click() {
         return;
     }
     if (reading.rows.isEmpty()) {
-        QString text = u("В файле «%1» нет ни одной строки, которую можно загрузить в список на выплату.").arg(name);
+        QString text =
+            u("В файле «%1» нет ни одной строки, которую можно загрузить в список на выплату.").arg(name);
         if (!reading.skipped.isEmpty()) text += '\n' + remarkedRowsText(reading.skipped);
         p.message(text, u("Ошибка"), MsgIcon::Warning);
         return;
@@ -61,10 +60,14 @@ void ImportCommands::BitBtn4Click() {
 
     QString report = u("Загружено в список на выплату: %1.").arg(reading.rows.size());
     if (!reading.skipped.isEmpty())
-        report += u("\nПропущено строк: %1.\n").arg(reading.skipped.size()) + remarkedRowsText(reading.skipped);
+        report +=
+            u("\nПропущено строк: %1.\n").arg(reading.skipped.size()) + remarkedRowsText(reading.skipped);
     if (!reading.repeated.isEmpty())
-        report += u("\nНомер счёта повторяется (загружены все строки):\n") + remarkedRowsText(reading.repeated);
-    p.message(report, u("Внимание"), reading.skipped.isEmpty() && reading.repeated.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
+        report +=
+            u("\nНомер счёта повторяется (загружены все строки):\n") + remarkedRowsText(reading.repeated);
+    p.message(
+        report, u("Внимание"),
+        reading.skipped.isEmpty() && reading.repeated.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 }  // namespace zorvik

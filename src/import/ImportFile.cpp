@@ -3,14 +3,13 @@
 #include "import/DbfReader.h"
 #include "import/TextListReader.h"
 #include "import/XlsxReader.h"
+#include "platform/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 [[noreturn]] void fail(const QString& name, const QString& reason) {
     throw ImportError(u("Не удалось прочитать файл «%1».\n%2").arg(name, reason));
@@ -20,13 +19,15 @@ ImportTable readByContent(const QByteArray& bytes, const QString& name) {
     const QString ext = QFileInfo(name).suffix().toLower();
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) return readXlsx(bytes);
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        throw ImportError(u("Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как "
-                            "«Книга Excel (.xlsx)» и откройте снова."));
+        throw ImportError(
+            u("Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как "
+              "«Книга Excel (.xlsx)» и откройте снова."));
     if (ext == u("xlsx") || ext == u("xlsm"))
         throw ImportError(u("Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."));
     if (ext == u("dbf") || looksLikeDbf(bytes)) return readDbf(bytes);
     if (looksBinary(bytes))
-        throw ImportError(u("Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."));
+        throw ImportError(
+            u("Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."));
     return readTextList(bytes);
 }
 
@@ -43,7 +44,10 @@ ImportTable readImportBytes(const QByteArray& bytes, const QString& name) {
     bool any = false;
     for (int r = t.firstRowNames ? 1 : 0; r < t.rows.size() && !any; ++r)
         for (const ImportCell& c : t.rows[r].cells)
-            if (!cellText(c).isEmpty()) { any = true; break; }
+            if (!cellText(c).isEmpty()) {
+                any = true;
+                break;
+            }
     if (!any) fail(name, u("В файле нет ни одной строки с данными."));
     return t;
 }

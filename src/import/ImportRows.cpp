@@ -1,6 +1,7 @@
 #include "import/ImportRows.h"
 
 #include "platform/Money.h"
+#include "platform/Text.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -9,8 +10,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Amounts the list file can carry with their kopecks in 15 digits.
 constexpr double kMaxAmount = 1e13;
@@ -63,8 +62,9 @@ AccountReading readAccount(const ImportCell& cell) {
         } else if (v >= 1e15) {
             r.text = cellText(cell);
             r.damaged = true;
-            r.why = u("номер счёта записан в книге числом: цифры после 15-й потеряны. Запишите номера счетов "
-                      "в книге как текст");
+            r.why =
+                u("номер счёта записан в книге числом: цифры после 15-й потеряны. Запишите номера счетов "
+                  "в книге как текст");
         } else if (v != std::floor(v)) {
             r.text = cellText(cell);
             r.damaged = true;
@@ -135,7 +135,8 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
                                                                   {&p.account, ImportField::Account}};
         for (const auto& [text, field] : limited)
             if (text->size() > kImportTextLimit)
-                mark(RowProblem::TooLong, u("«%1» длиннее %2 символов").arg(importFieldTitle(field)).arg(kImportTextLimit));
+                mark(RowProblem::TooLong,
+                     u("«%1» длиннее %2 символов").arg(importFieldTitle(field)).arg(kImportTextLimit));
         if (withAmounts) {
             const ImportCell* cell = cellAt(row, map[ImportField::Amount]);
             double v = 0;

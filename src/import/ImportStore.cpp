@@ -1,11 +1,11 @@
 #include "import/ImportStore.h"
 
+#include "platform/Text.h"
+
 #include <sqlite3.h>
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A batch of posts on one view that is undone, in the database and in the view, unless it was
 // committed.

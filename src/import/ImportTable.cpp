@@ -34,7 +34,8 @@ QString shownDigits(double v) {
 QString cellText(const ImportCell& cell) {
     QString t = cell.text;
     for (QChar& c : t)
-        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007) || c.category() == QChar::Other_Control)
+        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007) ||
+            c.category() == QChar::Other_Control)
             c = ' ';
     t = t.simplified();
     if (!cell.numeric) return t;

@@ -38,7 +38,8 @@ QString cellText(const ImportCell& cell);
 // A failure to read a file; message() is the whole text shown to the clerk.
 class ImportError : public std::runtime_error {
 public:
-    explicit ImportError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit ImportError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

@@ -1,18 +1,18 @@
 #include "import/PayrollImport.h"
 
-namespace zorvik {
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
+#include "platform/Text.h"
 
+namespace zorvik {
 PayrollReading readPayroll(const ImportTable& table) {
     PayrollReading r;
     const ColumnMap map = findColumns(table);
-    if (!map.has(ImportField::Surname) && !map.has(ImportField::FullName)) r.missingColumns << u("Фамилия (или ФИО)");
+    if (!map.has(ImportField::Surname) && !map.has(ImportField::FullName))
+        r.missingColumns << u("Фамилия (или ФИО)");
     if (!map.has(ImportField::Account)) r.missingColumns << importFieldTitle(ImportField::Account);
     if (!map.has(ImportField::Amount)) r.missingColumns << importFieldTitle(ImportField::Amount);
     if (!r.missingColumns.isEmpty()) return r;
-    for (ImportPerson& p : readPeople(table, map, true)) (p.problem == RowProblem::None ? r.rows : r.skipped) << p;
+    for (ImportPerson& p : readPeople(table, map, true))
+        (p.problem == RowProblem::None ? r.rows : r.skipped) << p;
     // Two payments to one account may be meant; the clerk is told of them all the same.
     QVector<ImportPerson> marked = r.rows;
     markDuplicates(marked, {});

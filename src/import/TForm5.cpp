@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "import/ImportFile.h"
 #include "import/ImportStore.h"
+#include "platform/Text.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -23,9 +24,7 @@
 namespace zorvik {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-const char* const kComboNames[] = {"ComboFilial", "ComboSurname", "ComboName", "ComboPatronymic",
+const char* const kComboNames[] = {"ComboFilial",   "ComboSurname", "ComboName", "ComboPatronymic",
                                    "ComboFullName", "ComboAccount", "ComboKind", "ComboCurrency"};
 
 constexpr int kPersonRole = Qt::UserRole + 1;
@@ -82,8 +81,8 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), main_(main) {
     ListViewImport->setRootIsDecorated(false);
     ListViewImport->setUniformRowHeights(true);
     ListViewImport->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewImport->setHeaderLabels({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта"),
-                                     u("Вид"), u("Валюта"), u("Замечание")});
+    ListViewImport->setHeaderLabels({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"),
+                                     u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание")});
     const int widths[] = {36, 95, 150, 100, 125, 165, 40, 55, 300};
     for (int c = 0; c < 9; ++c) ListViewImport->setColumnWidth(c, widths[c]);
     connect(ListViewImport, &QTreeWidget::itemChanged, this, [this] {
@@ -173,7 +172,8 @@ bool TForm5::LoadFile(const QString& path) {
             return false;
         };
         for (int f = 0; f < kImportFieldCount; ++f)
-            if (map_.column[f] < 0 && guess.column[f] >= 0 && !used(guess.column[f])) map_.column[f] = guess.column[f];
+            if (map_.column[f] < 0 && guess.column[f] >= 0 && !used(guess.column[f]))
+                map_.column[f] = guess.column[f];
         if (map_.has(ImportField::Surname)) map_[ImportField::FullName] = -1;
         if (map_.headerRow < 0) map_.headerRow = guess.headerRow;
         GroupBoxColumns->show();
@@ -200,7 +200,8 @@ void TForm5::fillMappingControls() {
             if (title.isEmpty() && sample < table_.rows.size() && c < table_.rows[sample].cells.size())
                 title = cellText(table_.rows[sample].cells[c]);
             if (title.size() > 30) title = title.left(30) + QChar(0x2026);
-            combo->addItem(title.isEmpty() ? table_.columnName(c) : table_.columnName(c) + u(": ") + title, c);
+            combo->addItem(title.isEmpty() ? table_.columnName(c) : table_.columnName(c) + u(": ") + title,
+                           c);
         }
         combo->setCurrentIndex(std::max(0, combo->findData(map_[kMappedFields[i]])));
     }
@@ -210,7 +211,8 @@ void TForm5::fillMappingControls() {
 
 void TForm5::mappingChanged() {
     if (filling_ || !loaded_) return;
-    for (int i = 0; i < int(kMappedFields.size()); ++i) map_[kMappedFields[i]] = ComboColumn[i]->currentData().toInt();
+    for (int i = 0; i < int(kMappedFields.size()); ++i)
+        map_[kMappedFields[i]] = ComboColumn[i]->currentData().toInt();
     map_.headerRow = CheckBoxHeader->isChecked() ? headerRowWhenChecked_ : -1;
     rebuildList();
 }
@@ -231,7 +233,8 @@ void TForm5::rebuildList() {
             {QString(), p.filial, p.surname, p.name, p.patronymic, p.account, p.kind, p.currency, p.remark});
         item->setData(ColCheck, kPersonRole, i);
         const QString where = u("Строка %1 файла").arg(p.line);
-        for (int c = 0; c <= ColRemark; ++c) item->setToolTip(c, p.remark.isEmpty() ? where : where + u(": ") + p.remark);
+        for (int c = 0; c <= ColRemark; ++c)
+            item->setToolTip(c, p.remark.isEmpty() ? where : where + u(": ") + p.remark);
         if (p.canTake()) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(ColCheck, p.takenAtFirst() ? Qt::Checked : Qt::Unchecked);
@@ -262,7 +265,8 @@ void TForm5::setAllChecks(bool checked) {
     filling_ = true;
     for (int i = 0; i < ListViewImport->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListViewImport->topLevelItem(i);
-        if (item->flags() & Qt::ItemIsUserCheckable) item->setCheckState(ColCheck, checked ? Qt::Checked : Qt::Unchecked);
+        if (item->flags() & Qt::ItemIsUserCheckable)
+            item->setCheckState(ColCheck, checked ? Qt::Checked : Qt::Unchecked);
     }
     filling_ = false;
     updateInfo();
@@ -280,7 +284,8 @@ void TForm5::updateInfo() {
     const int checked = CheckedCount();
     BitBtnImport->setEnabled(checked > 0);
     if (!loaded_) {
-        LabelInfo->setText(u("Выберите файл: таблицу DBF из банка, книгу Excel (.xlsx) или текстовый список."));
+        LabelInfo->setText(
+            u("Выберите файл: таблицу DBF из банка, книгу Excel (.xlsx) или текстовый список."));
         return;
     }
     if (!map_.readsEmployees()) {

@@ -28,10 +28,20 @@ public:
     explicit TForm5(TForm1& main);
 
     // Columns of the list.
-    enum Column { ColCheck, ColFilial, ColSurname, ColName, ColPatronymic, ColAccount, ColKind, ColCurrency, ColRemark };
+    enum Column {
+        ColCheck,
+        ColFilial,
+        ColSurname,
+        ColName,
+        ColPatronymic,
+        ColAccount,
+        ColKind,
+        ColCurrency,
+        ColRemark
+    };
     // The fields the clerk can map, in the order of the mapping controls.
     static constexpr std::array<ImportField, 8> kMappedFields = {
-        ImportField::Filial, ImportField::Surname, ImportField::Name, ImportField::Patronymic,
+        ImportField::Filial,   ImportField::Surname, ImportField::Name, ImportField::Patronymic,
         ImportField::FullName, ImportField::Account, ImportField::Kind, ImportField::Currency};
 
     // Reads the file into the list; a file that cannot be read is reported and leaves it empty.
@@ -40,18 +50,18 @@ public:
     const QVector<ImportPerson>& People() const { return people_; }
     const ColumnMap& Columns() const { return map_; }
 
-    QPushButton* BitBtnOpen;     // "Выбрать файл…"
-    QLineEdit* EditFile;         // the chosen file
-    QLabel* LabelInfo;           // what was read, how many are ticked
+    QPushButton* BitBtnOpen;  // "Выбрать файл…"
+    QLineEdit* EditFile;      // the chosen file
+    QLabel* LabelInfo;        // what was read, how many are ticked
     QTreeWidget* ListViewImport;
     QPushButton* BitBtnAll;      // "Отметить все"
     QPushButton* BitBtnNone;     // "Снять отметки"
     QPushButton* BitBtnColumns;  // shows / hides the column mapping
     QGroupBox* GroupBoxColumns;
     std::array<QComboBox*, 8> ComboColumn;  // by kMappedFields; objectNames ComboFilial, ComboSurname, ...
-    QCheckBox* CheckBoxHeader;   // "Первая строка — заголовки столбцов"
-    QPushButton* BitBtnImport;   // "Добавить отмеченных"
-    QPushButton* BitBtnClose;    // "Закрыть"
+    QCheckBox* CheckBoxHeader;  // "Первая строка — заголовки столбцов"
+    QPushButton* BitBtnImport;  // "Добавить отмеченных"
+    QPushButton* BitBtnClose;   // "Закрыть"
 
 public slots:
     void BitBtnOpenClick();

@@ -12,8 +12,8 @@ namespace {
 
 // Letter frequencies of Russian text, per mille, а..я then ё.
 constexpr double kFrequency[33] = {
-    80.1, 15.9, 45.4, 17.0, 29.8, 84.5, 9.4, 16.5, 73.5, 12.1, 34.9, 44.0, 32.1, 67.0, 109.7, 28.1, 47.3,
-    54.7, 62.6, 26.2, 2.6, 9.7, 4.8, 14.4, 7.3, 3.6, 0.4, 19.0, 17.4, 3.2, 6.4, 20.1, 0.4,
+    80.1, 15.9, 45.4, 17.0, 29.8, 84.5, 9.4,  16.5, 73.5, 12.1, 34.9, 44.0, 32.1, 67.0, 109.7, 28.1, 47.3,
+    54.7, 62.6, 26.2, 2.6,  9.7,  4.8,  14.4, 7.3,  3.6,  0.4,  19.0, 17.4, 3.2,  6.4,  20.1,  0.4,
 };
 
 bool isRussianLower(char16_t c) { return (c >= 0x0430 && c <= 0x044F) || c == 0x0451; }
@@ -24,7 +24,9 @@ double letterWeight(char16_t lower) {
     return std::log(1.0 + kFrequency[i]);
 }
 
-bool hasBom(const QByteArray& b, const char* bom, int n) { return b.size() >= n && std::memcmp(b.constData(), bom, n) == 0; }
+bool hasBom(const QByteArray& b, const char* bom, int n) {
+    return b.size() >= n && std::memcmp(b.constData(), bom, n) == 0;
+}
 
 // UTF-16 without a mark: Latin and digits leave every other byte zero.
 int zeroSide(const QByteArray& b) {
@@ -74,13 +76,15 @@ double russianScore(const QString& text) {
         }
         endWord();
         if (c == 0x2116 || c == 0x00A0) continue;  // "№" and the no-break space are fair in both
-        score -= 6.0;                               // box drawing, stray symbols, other alphabets
+        score -= 6.0;                              // box drawing, stray symbols, other alphabets
     }
     endWord();
     return score;
 }
 
-bool readsBetterAsCp866(const QByteArray& bytes) { return russianScore(fromCp866(bytes)) > russianScore(fromCp1251(bytes)); }
+bool readsBetterAsCp866(const QByteArray& bytes) {
+    return russianScore(fromCp866(bytes)) > russianScore(fromCp1251(bytes));
+}
 
 TextEncoding detectTextEncoding(const QByteArray& bytes) {
     if (hasBom(bytes, "\xEF\xBB\xBF", 3)) return TextEncoding::Utf8Bom;
@@ -95,33 +99,38 @@ TextEncoding detectTextEncoding(const QByteArray& bytes) {
 
 QString decodeText(const QByteArray& bytes, TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Utf8:
-        return QString::fromUtf8(bytes);
-    case TextEncoding::Utf8Bom:
-        return QString::fromUtf8(bytes.mid(3));
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        QStringDecoder dec(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        QString s = dec.decode(bytes);
-        if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-        return s;
-    }
-    case TextEncoding::Cp1251:
-        return fromCp1251(bytes);
-    case TextEncoding::Cp866:
-        return fromCp866(bytes);
+        case TextEncoding::Utf8:
+            return QString::fromUtf8(bytes);
+        case TextEncoding::Utf8Bom:
+            return QString::fromUtf8(bytes.mid(3));
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE: {
+            QStringDecoder dec(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                 : QStringDecoder::Utf16BE);
+            QString s = dec.decode(bytes);
+            if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
+            return s;
+        }
+        case TextEncoding::Cp1251:
+            return fromCp1251(bytes);
+        case TextEncoding::Cp866:
+            return fromCp866(bytes);
     }
     return {};
 }
 
 QString encodingName(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8");
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16");
-    case TextEncoding::Cp1251: return QStringLiteral("Windows-1251");
-    case TextEncoding::Cp866: return QStringLiteral("DOS-866");
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom:
+            return QStringLiteral("UTF-8");
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return QStringLiteral("UTF-16");
+        case TextEncoding::Cp1251:
+            return QStringLiteral("Windows-1251");
+        case TextEncoding::Cp866:
+            return QStringLiteral("DOS-866");
     }
     return {};
 }
@@ -133,7 +142,8 @@ bool looksBinary(const QByteArray& bytes) {
     for (qsizetype i = 0; i < n; ++i) {
         const uchar c = uchar(bytes[i]);
         if (c == 0) return true;
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && !(c == 0x1A && i == n - 1)) ++controls;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && !(c == 0x1A && i == n - 1))
+            ++controls;
     }
     return controls * 100 > n;  // a stray one is forgiven, a file of them is not text
 }

@@ -12,7 +12,7 @@ enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Cp1251, Cp866 };
 
 TextEncoding detectTextEncoding(const QByteArray& bytes);
 QString decodeText(const QByteArray& bytes, TextEncoding encoding);  // the byte order mark dropped
-QString encodingName(TextEncoding encoding);                          // "UTF-8", "Windows-1251", ...
+QString encodingName(TextEncoding encoding);                         // "UTF-8", "Windows-1251", ...
 
 // How much a text looks like Russian; higher is more likely.
 double russianScore(const QString& text);

@@ -1,11 +1,11 @@
 #include "import/TextListReader.h"
 
+#include "platform/Text.h"
+
 #include <QMap>
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kSampleLines = 200;
 
@@ -81,7 +81,10 @@ QVector<ImportRow> splitDelimited(const QString& text, QChar d) {
         endCell();
         bool empty = true;
         for (const ImportCell& c : row.cells)
-            if (!c.text.trimmed().isEmpty()) { empty = false; break; }
+            if (!c.text.trimmed().isEmpty()) {
+                empty = false;
+                break;
+            }
         if (!empty) {
             row.line = rowLine;
             rows.push_back(std::move(row));

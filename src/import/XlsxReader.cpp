@@ -1,5 +1,7 @@
 #include "import/XlsxReader.h"
 
+#include "platform/Text.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -10,8 +12,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 [[noreturn]] void damaged() { throw ImportError(u("Книга Excel повреждена или обрезана.")); }
 [[noreturn]] void tooLarge() { throw ImportError(u("Книга Excel слишком велика для списка сотрудников.")); }
@@ -77,7 +77,8 @@ std::map<QString, Relationship> parseRels(const QByteArray& bytes) {
         if (token == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
             const auto a = xml.attributes();
             if (a.value(QLatin1String("TargetMode")).compare(u"External", Qt::CaseInsensitive) == 0) continue;
-            rels[a.value(QLatin1String("Id")).toString()] = {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()};
+            rels[a.value(QLatin1String("Id")).toString()] = {a.value(QLatin1String("Type")).toString(),
+                                                             a.value(QLatin1String("Target")).toString()};
         }
     }
     checkXml(xml);
@@ -100,7 +101,8 @@ public:
     Archive(const QByteArray& bytes, const XlsxLimits& limits) : limits_(limits) {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        zip_source_t* src =
+            zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
         if (!src) {
             zip_error_fini(&error);
             damaged();
@@ -130,7 +132,8 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za_, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(limits_.maxEntryBytes) || qint64(st.size) + total_ > limits_.maxTotalBytes))
+            (st.size > zip_uint64_t(limits_.maxEntryBytes) ||
+             qint64(st.size) + total_ > limits_.maxTotalBytes))
             tooLarge();
         zip_file_t* f = zip_fopen_index(za_, zip_uint64_t(index), 0);
         if (!f) damaged();
@@ -325,8 +328,9 @@ ImportTable readXlsx(const QByteArray& bytes, const XlsxLimits& limits) {
         if (rel.type.endsWith(u("/officeDocument"))) workbook = xlsx::resolveTarget(QString(), rel.target);
     if (workbook.isEmpty()) workbook = u("xl/workbook.xml");
     if (!zip.has(workbook))
-        throw ImportError(u("Это не книга Excel (.xlsx): в файле нет книги. Сохраните файл в Excel или "
-                            "LibreOffice как «Книга Excel (.xlsx)» и откройте снова."));
+        throw ImportError(
+            u("Это не книга Excel (.xlsx): в файле нет книги. Сохраните файл в Excel или "
+              "LibreOffice как «Книга Excel (.xlsx)» и откройте снова."));
 
     // The first sheet in the book's order that is a worksheet.
     const auto rels = parseRels(zip.read(relsOf(workbook), true));
@@ -351,8 +355,8 @@ ImportTable readXlsx(const QByteArray& bytes, const XlsxLimits& limits) {
     for (const auto& [id, rel] : rels)
         if (rel.type.endsWith(u("/sharedStrings"))) sharedPart = xlsx::resolveTarget(base, rel.target);
 
-    const QStringList shared = sharedPart.isEmpty() ? QStringList()
-                                                    : xlsx::parseSharedStrings(zip.read(sharedPart, true));
+    const QStringList shared =
+        sharedPart.isEmpty() ? QStringList() : xlsx::parseSharedStrings(zip.read(sharedPart, true));
     ImportTable t = xlsx::parseSheet(zip.read(sheet, true), shared, limits);
     t.format = u("книга Excel");
     return t;

@@ -1,8 +1,7 @@
 #include "listfiles/BankListFile.h"
 
-#include "platform/Files.h"
-
 #include "listfiles/dbf/CachedFile.h"
+#include "platform/Files.h"
 #include "platform/Money.h"
 #include "settings/TSettingsStore.h"
 
@@ -17,16 +16,15 @@
 #include <system_error>
 
 #if defined(Q_OS_UNIX)
+#include "platform/Text.h"
+
 #include <unistd.h>
 #endif
 
 namespace zorvik {
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 const char* const kFieldNames[7] = {"A", "B", "C", "D", "E", "F", "G"};
-
 
 // The temporary file is complete on the disk before it takes the list's name.
 
@@ -260,8 +258,8 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
     writeBankListRefs(path, header, refsOf(rows), clock);
 }
 
-void writeBankListRefs(const QString& path, const BankListHeader& header, const std::vector<BankListRowRef>& rows,
-                       const Clock* clock) {
+void writeBankListRefs(const QString& path, const BankListHeader& header,
+                       const std::vector<BankListRowRef>& rows, const Clock* clock) {
     QString problem = checkBankListRefs(header, rows);
     if (!problem.isEmpty()) throw EDBFError(problem);
 

@@ -25,8 +25,8 @@ int bankListNumber(int listNumber);
 // filial letter + branch number as typed + three-digit list number + ".dbf": "f1234001.dbf".
 QString bankListFileName(const QString& filial, const QString& branch, int listNumber);
 // The lists folder + the file name, the filial letter from the settings key "filial" (default "f").
-QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings,
-                     const QString& branch, int listNumber);
+QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings, const QString& branch,
+                     int listNumber);
 
 // The amount as a list cell holds it: amountFileText's text ("1500", "1234.5", "0.25"), made
 // without the general number formatting for every amount below 10^13.
@@ -76,8 +76,8 @@ QString checkBankListRefs(const BankListHeader& header, const std::vector<BankLi
 // checkBankList), writes a temporary file beside it through TDBF and renames it into place, so an
 // old list stays intact until the new one is complete and a failure leaves no partial list.
 // Every failure is an EDBFError. clock gives the header date (null: the system clock).
-void writeBankList(const QString& path, const BankListHeader& header,
-                   const std::vector<BankListRow>& rows, const Clock* clock = nullptr);
+void writeBankList(const QString& path, const BankListHeader& header, const std::vector<BankListRow>& rows,
+                   const Clock* clock = nullptr);
 void writeBankListRefs(const QString& path, const BankListHeader& header,
                        const std::vector<BankListRowRef>& rows, const Clock* clock = nullptr);
 
@@ -94,13 +94,13 @@ void formRows(TDBF& table, const QString& tableName, const BankListHeader& heade
 // the rest stays empty.
 struct BankListInfo {
     qint32 recordCount = 0;
-    QString paymentOrderNumber;  // row 2, field 2
-    QString paymentOrderDate;    // row 2, field 4
-    QString kindCode;            // row 3, field 2
+    QString paymentOrderNumber;                     // row 2, field 2
+    QString paymentOrderDate;                       // row 2, field 4
+    QString kindCode;                               // row 3, field 2
     std::vector<std::array<QString, 7>> employees;  // rows 7 .. RecordCount - 1, fields 1..7
-    QString lastEmployeeNumber;  // field 1 of the second-to-last row
-    QString total;               // last row, field 6
-    int employeeCount = 0;       // RecordCount - 7, never below 0
+    QString lastEmployeeNumber;                     // field 1 of the second-to-last row
+    QString total;                                  // last row, field 6
+    int employeeCount = 0;                          // RecordCount - 7, never below 0
 
     bool hasEmployees() const { return recordCount > 7; }
 };

@@ -1,6 +1,7 @@
 #include "listfiles/Forming.h"
 
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "store/TTableView.h"
 
 #include <QTemporaryFile>
@@ -8,10 +9,9 @@
 namespace zorvik {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 QString text(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());  // no conversion
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());  // no conversion
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
@@ -87,7 +87,8 @@ PayrollRefs payrollRefs(const TTableView& z) {
     for (int i = 0; i < n; ++i) {
         if (i + 8 < n) prefetch(z.visibleRow(i + 8).values.constData());
         const QVector<QVariant>& v = z.visibleRow(i).values;
-        out.rows.push_back({ref(v[fNum]), ref(v[fAcc]), ref(v[fSur]), ref(v[fName]), ref(v[fPat]), number(v[fSum])});
+        out.rows.push_back(
+            {ref(v[fNum]), ref(v[fAcc]), ref(v[fSur]), ref(v[fName]), ref(v[fPat]), number(v[fSum])});
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "listfiles/Report.h"
 
 #include <QString>
+
 #include <deque>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
@@ -17,8 +18,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr qint64 kHeaderBytes = 32 + 7 * 32 + 1;
 constexpr qint64 kRecordBytes = 1 + 7 * kBankListCellWidth;
@@ -90,8 +89,8 @@ bool FormingCommands::FormList(const PaymentOrder& order) {
     }
 
     // The old list is replaced only once the new one is complete.
-    if (QFileInfo::exists(path) &&
-        !p.okCancel(u("Файл списка с таким номером уже существует. Заменить?"), u("Внимание"), MsgIcon::Warning))
+    if (QFileInfo::exists(path) && !p.okCancel(u("Файл списка с таким номером уже существует. Заменить?"),
+                                               u("Внимание"), MsgIcon::Warning))
         return false;
 
     ensureFolder(folder.lists());
@@ -111,8 +110,8 @@ bool FormingCommands::FormList(const PaymentOrder& order) {
 
 void FormingCommands::BitBtn10Click() {
     if (f1_.Zarplata().RecordCount() == 0) {
-        f1_.prompter().message(u("Список сотрудников на заработную плату пуст: печатать нечего."), u("Внимание"),
-                               MsgIcon::Information);
+        f1_.prompter().message(u("Список сотрудников на заработную плату пуст: печатать нечего."),
+                               u("Внимание"), MsgIcon::Information);
         return;
     }
     PrintList(lastOrder_ ? *lastOrder_ : paymentOrderOf(form9_));

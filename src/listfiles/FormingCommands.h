@@ -4,6 +4,7 @@
 #include "listfiles/Forming.h"
 
 #include <QObject>
+
 #include <optional>
 
 namespace zorvik {

@@ -1,6 +1,7 @@
 #include "listfiles/Report.h"
 
 #include "platform/Money.h"
+#include "platform/Text.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -10,8 +11,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The word form for n: one, few (2-4) or many.
 const char* plural(qint64 n, const char* one, const char* few, const char* many) {
@@ -23,13 +22,14 @@ const char* plural(qint64 n, const char* one, const char* few, const char* many)
 }
 
 QStringList triad(int n, bool feminine) {
-    static const char* hundreds[] = {"", "сто", "двести", "триста", "четыреста", "пятьсот", "шестьсот", "семьсот",
-                                     "восемьсот", "девятьсот"};
-    static const char* tens[] = {"", "", "двадцать", "тридцать", "сорок", "пятьдесят", "шестьдесят", "семьдесят",
-                                 "восемьдесят", "девяносто"};
-    static const char* teens[] = {"десять", "одиннадцать", "двенадцать", "тринадцать", "четырнадцать",
+    static const char* hundreds[] = {"",        "сто",      "двести",  "триста",    "четыреста",
+                                     "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот"};
+    static const char* tens[] = {"",          "",           "двадцать",  "тридцать",    "сорок",
+                                 "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
+    static const char* teens[] = {"десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
                                   "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
-    static const char* units[] = {"", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять"};
+    static const char* units[] = {"",     "один",  "два",  "три",    "четыре",
+                                  "пять", "шесть", "семь", "восемь", "девять"};
     QStringList w;
     if (n / 100) w << u(hundreds[n / 100]);
     const int t = n % 100;
@@ -38,9 +38,12 @@ QStringList triad(int n, bool feminine) {
     } else {
         if (t / 10) w << u(tens[t / 10]);
         const int d = t % 10;
-        if (d == 1 && feminine) w << u("одна");
-        else if (d == 2 && feminine) w << u("две");
-        else if (d) w << u(units[d]);
+        if (d == 1 && feminine)
+            w << u("одна");
+        else if (d == 2 && feminine)
+            w << u("две");
+        else if (d)
+            w << u(units[d]);
     }
     return w;
 }
@@ -48,9 +51,13 @@ QStringList triad(int n, bool feminine) {
 }  // namespace
 
 QStringList kindsOfCredit() {
-    return {u("01 - заработная плата"), u("02 - стипендия учащимся"), u("03 - пенсия социальная"),
-            u("04 - пенсия НПФ (кроме НПФ Сбербанка)"), u("05 - пособия и другие выплаты по безработице"),
-            u("06 - пособия на детей"), u("07 - прочие выплаты")};
+    return {u("01 - заработная плата"),
+            u("02 - стипендия учащимся"),
+            u("03 - пенсия социальная"),
+            u("04 - пенсия НПФ (кроме НПФ Сбербанка)"),
+            u("05 - пособия и другие выплаты по безработице"),
+            u("06 - пособия на детей"),
+            u("07 - прочие выплаты")};
 }
 
 QString amountInWords(double amount) {
@@ -63,7 +70,11 @@ QString amountInWords(double amount) {
     if (rubles == 0) {
         words << u("ноль");
     } else {
-        struct Scale { qint64 size; const char *one, *few, *many; bool feminine; };
+        struct Scale {
+            qint64 size;
+            const char *one, *few, *many;
+            bool feminine;
+        };
         const Scale scales[] = {{1000000000000LL, "триллион", "триллиона", "триллионов", false},
                                 {1000000000LL, "миллиард", "миллиарда", "миллиардов", false},
                                 {1000000LL, "миллион", "миллиона", "миллионов", false},
@@ -76,8 +87,9 @@ QString amountInWords(double amount) {
         words << triad(int(rest % 1000), false);
     }
     QString text = (negative ? u("минус ") : QString()) + words.join(' ') + ' ' +
-                   u(plural(rubles, "рубль", "рубля", "рублей")) + ' ' + QString("%1").arg(kop, 2, 10, QChar('0')) +
-                   ' ' + u(plural(kop, "копейка", "копейки", "копеек"));
+                   u(plural(rubles, "рубль", "рубля", "рублей")) + ' ' +
+                   QString("%1").arg(kop, 2, 10, QChar('0')) + ' ' +
+                   u(plural(kop, "копейка", "копейки", "копеек"));
     text[0] = text[0].toUpper();
     return text;
 }
@@ -86,7 +98,8 @@ QString amountInWords(double amount) {
 
 namespace {
 
-const char* const kHeadings[7] = {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"};
+const char* const kHeadings[7] = {"№ п/п",    "Номер счета", "Фамилия",   "Имя",
+                                  "Отчество", "Сумма",       "Примечание"};
 // Shares of the width: an account number on one line, the names wide enough for most.
 const double kColumnShare[7] = {0.045, 0.165, 0.17, 0.15, 0.17, 0.10, 0.20};
 
@@ -109,8 +122,14 @@ QFont reportFont(double points, bool bold = false, bool italic = false) {
 }  // namespace
 
 ReportPages::ReportPages(const ReportData& data, const QPaintDevice* device, QSizeF page)
-    : d_(data), device_(device), page_(page), pt_(device->logicalDpiY() / 72.0), normal_(reportFont(9)),
-      bold_(reportFont(9, true)), title_(reportFont(12, true)), small_(reportFont(7)),
+    : d_(data),
+      device_(device),
+      page_(page),
+      pt_(device->logicalDpiY() / 72.0),
+      normal_(reportFont(9)),
+      bold_(reportFont(9, true)),
+      title_(reportFont(12, true)),
+      small_(reportFont(7)),
       italic_(reportFont(9, false, true)) {
     const double width = page_.width();
     double left = 0;
@@ -121,17 +140,21 @@ ReportPages::ReportPages(const ReportData& data, const QPaintDevice* device, QSi
     columnLeft_.push_back(width);
 
     auto line = [&](std::vector<Line>& to, const QString& text, const QFont& font, int flags) {
-        to.push_back({text, &font, flags, text.isEmpty() ? 6 * pt_ : measure(text, font, width, flags) + 2 * pt_});
+        to.push_back(
+            {text, &font, flags, text.isEmpty() ? 6 * pt_ : measure(text, font, width, flags) + 2 * pt_});
     };
     line(head_, d_.bank, normal_, Qt::AlignLeft);
     line(head_, u("Список на зачисление денежных средств на счета сотрудников"), title_, Qt::AlignHCenter);
-    line(head_, u("К платежному поручению № ") + d_.orderNumber + u(" от ") + d_.orderDate, normal_, Qt::AlignLeft);
-    line(head_, u("Вид зачисления: ") + d_.kindCode + (d_.kindText.isEmpty() ? QString() : " - " + d_.kindText),
-         normal_, Qt::AlignLeft);
-    line(head_, u("Организация: ") + d_.organization + u(", ОГРН ") + d_.ogrn + u(", счёт № ") + d_.account, normal_,
+    line(head_, u("К платежному поручению № ") + d_.orderNumber + u(" от ") + d_.orderDate, normal_,
          Qt::AlignLeft);
+    line(head_,
+         u("Вид зачисления: ") + d_.kindCode + (d_.kindText.isEmpty() ? QString() : " - " + d_.kindText),
+         normal_, Qt::AlignLeft);
+    line(head_, u("Организация: ") + d_.organization + u(", ОГРН ") + d_.ogrn + u(", счёт № ") + d_.account,
+         normal_, Qt::AlignLeft);
     line(head_, u("По договору № ") + d_.contract + u(" от ") + d_.contractDate, normal_, Qt::AlignLeft);
-    if (d_.filial) line(head_, u("Счета физических лиц открыты в филиале-получателе."), italic_, Qt::AlignLeft);
+    if (d_.filial)
+        line(head_, u("Счета физических лиц открыты в филиале-получателе."), italic_, Qt::AlignLeft);
     line(head_, QString(), normal_, 0);
     for (const Line& l : head_) headHeight_ += l.height;
 
@@ -142,13 +165,16 @@ ReportPages::ReportPages(const ReportData& data, const QPaintDevice* device, QSi
     line(closing_, QString(), normal_, 0);
     line(closing_, u("Главный бухгалтер ____________________ ") + d_.chiefAccountant, normal_, Qt::AlignLeft);
     line(closing_, QString(), normal_, 0);
-    line(closing_, u("Бухгалтер по зарплате ____________________ ") + d_.payrollAccountant, normal_, Qt::AlignLeft);
+    line(closing_, u("Бухгалтер по зарплате ____________________ ") + d_.payrollAccountant, normal_,
+         Qt::AlignLeft);
     for (const Line& l : closing_) closingHeight_ += l.height;
 
     const double padX = 2 * pt_, padY = 1.5 * pt_;
     for (int c = 0; c < 7; ++c)
-        headingHeight_ = std::max(headingHeight_, measure(u(kHeadings[c]), bold_, columnLeft_[c + 1] - columnLeft_[c] - 2 * padX,
-                                                          Qt::AlignHCenter) + 2 * padY);
+        headingHeight_ = std::max(
+            headingHeight_, measure(u(kHeadings[c]), bold_, columnLeft_[c + 1] - columnLeft_[c] - 2 * padX,
+                                    Qt::AlignHCenter) +
+                                2 * padY);
     footHeight_ = QFontMetricsF(small_, device_).height() + 4 * pt_;
 
     const int total = int(d_.rows.size());
@@ -158,8 +184,8 @@ ReportPages::ReportPages(const ReportData& data, const QPaintDevice* device, QSi
         for (int c = 0; c < 7; ++c) {
             const QString text = cell(r, c);
             if (!text.isEmpty())
-                h = std::max(h, measure(text, r == total ? bold_ : normal_, columnLeft_[c + 1] - columnLeft_[c] - 2 * padX,
-                                        Qt::AlignLeft));
+                h = std::max(h, measure(text, r == total ? bold_ : normal_,
+                                        columnLeft_[c + 1] - columnLeft_[c] - 2 * padX, Qt::AlignLeft));
         }
         rowHeight_[size_t(r)] = std::max(h, QFontMetricsF(normal_, device_).height()) + 2 * padY;
     }
@@ -195,13 +221,20 @@ QString ReportPages::cell(int row, int column) const {
     }
     const ReportRow& r = d_.rows[row];
     switch (column) {
-    case 0: return r.number;
-    case 1: return r.account;
-    case 2: return r.surname;
-    case 3: return r.name;
-    case 4: return r.patronymic;
-    case 5: return amountTwoDecimals(r.amount);
-    default: return r.note;
+        case 0:
+            return r.number;
+        case 1:
+            return r.account;
+        case 2:
+            return r.surname;
+        case 3:
+            return r.name;
+        case 4:
+            return r.patronymic;
+        case 5:
+            return amountTwoDecimals(r.amount);
+        default:
+            return r.note;
     }
 }
 
@@ -243,7 +276,8 @@ void ReportPages::paint(QPainter& p, int index) const {
             if (!l.text.isEmpty()) {
                 p.setFont(*l.font);
                 const QFontMetricsF fm(*l.font, device_);
-                p.drawText(QRectF(0, y, width, l.height), l.flags | Qt::AlignTop | wrapping(fm, l.text, width), l.text);
+                p.drawText(QRectF(0, y, width, l.height),
+                           l.flags | Qt::AlignTop | wrapping(fm, l.text, width), l.text);
             }
             y += l.height;
         }

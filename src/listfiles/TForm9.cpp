@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "listfiles/Report.h"
+#include "platform/Text.h"
 #include "widgets/TDateEdit.h"
 
 #include <QComboBox>
@@ -17,8 +18,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QLabel* buddyLabel(const char* text, QWidget* field, QWidget* parent) {
     auto* l = new QLabel(u(text), parent);

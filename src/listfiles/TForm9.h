@@ -19,11 +19,11 @@ class TForm9 : public QDialog {
 public:
     explicit TForm9(TForm1& main);
 
-    QLineEdit* Edit11;      // payment order number
-    TDateEdit* MaskEdit1;   // payment order date
-    QComboBox* ComboBox1;   // kind of credit
-    QPushButton* Button1;   // "ОК"
-    QPushButton* Button2;   // "Отмена"
+    QLineEdit* Edit11;     // payment order number
+    TDateEdit* MaskEdit1;  // payment order date
+    QComboBox* ComboBox1;  // kind of credit
+    QPushButton* Button1;  // "ОК"
+    QPushButton* Button2;  // "Отмена"
     QLabel *Label1, *Label2, *Label3;
 
     // The two-digit code of the chosen kind of credit, "01" .. "07".

@@ -1,11 +1,11 @@
 #include "listfiles/TGridReport.h"
 
-#include "platform/Files.h"
-
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "listfiles/FormingCommands.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QDir>
@@ -14,24 +14,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryFile>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <filesystem>
 #include <system_error>
 
 namespace zorvik {
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-
-}  // namespace
-
 TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName("TGridReport");
     setWindowTitle(u("Печать списка"));
@@ -60,7 +54,8 @@ TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
     onClick(CloseButton, this, pr, [this] { accept(); });
 }
 
-ReportData TGridReport::Collect(const QString& orderNumber, const QString& orderDate, const QString& kindCode) const {
+ReportData TGridReport::Collect(const QString& orderNumber, const QString& orderDate,
+                                const QString& kindCode) const {
     const bool filial = TSettingsStore(main_.folder().settings()).option("filial", "f") == "t";
     return reportData(organizationOf(main_), {orderNumber, orderDate, kindCode},
                       payrollRows(const_cast<TForm1&>(main_).Zarplata()), filial);
@@ -77,7 +72,8 @@ bool TGridReport::render(QPrinter* printer) const {
     printer->setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(printer)) return false;
-    const ReportPages pages(data_, printer, printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    const ReportPages pages(data_, printer,
+                            printer->pageLayout().paintRectPixels(printer->resolution()).size());
     for (int i = 0; i < pages.count(); ++i) {
         if (i > 0 && !printer->newPage()) return false;
         pages.paint(painter, i);
@@ -127,11 +123,12 @@ void TGridReport::print() {
 
 void TGridReport::savePdf() {
     const QString suggested = u("Список %1.pdf").arg(main_.Label8->text().trimmed());
-    const QString path = main_.platform().files->saveFile(this, u("Сохранить список в PDF"), u("Документ PDF|*.pdf"),
-                                                          suggested);
+    const QString path = main_.platform().files->saveFile(this, u("Сохранить список в PDF"),
+                                                          u("Документ PDF|*.pdf"), suggested);
     if (path.isEmpty()) return;
     const QString err = WritePdf(path);
-    if (!err.isEmpty()) main_.prompter().message(u("Не удалось сохранить PDF: ") + err, u("Ошибка"), MsgIcon::Error);
+    if (!err.isEmpty())
+        main_.prompter().message(u("Не удалось сохранить PDF: ") + err, u("Ошибка"), MsgIcon::Error);
 }
 
 }  // namespace zorvik

@@ -2,6 +2,7 @@
 
 #include "app/Archive.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "store/TTableView.h"
 
@@ -13,8 +14,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 bool allDigits(const QString& s) {
     if (s.isEmpty()) return false;
@@ -42,23 +41,31 @@ bool TListFileInfo::complete() const {
 }
 
 QString listColumnTitle(int column) {
-    static const char* const titles[listColumnCount] = {"Имя файла",         "№ списка", "П/П №",
-                                                       "П/П от",            "Число сотрудников",
-                                                       "Сумма",             "Вид зачисления", "Путь"};
+    static const char* const titles[listColumnCount] = {
+        "Имя файла", "№ списка", "П/П №", "П/П от", "Число сотрудников", "Сумма", "Вид зачисления", "Путь"};
     return column >= 0 && column < listColumnCount ? u(titles[column]) : QString();
 }
 
 QString listColumnText(const TListFileInfo& r, int column) {
     switch (column) {
-    case colFileName: return r.fileName;
-    case colListNumber: return r.listNumber;
-    case colOrderNumber: return r.orderNumber;
-    case colOrderDate: return r.orderDate;
-    case colEmployeeCount: return r.employeeCount;
-    case colTotal: return r.total;
-    case colKind: return r.kind;
-    case colPath: return r.path;
-    default: return {};
+        case colFileName:
+            return r.fileName;
+        case colListNumber:
+            return r.listNumber;
+        case colOrderNumber:
+            return r.orderNumber;
+        case colOrderDate:
+            return r.orderDate;
+        case colEmployeeCount:
+            return r.employeeCount;
+        case colTotal:
+            return r.total;
+        case colKind:
+            return r.kind;
+        case colPath:
+            return r.path;
+        default:
+            return {};
     }
 }
 
@@ -132,7 +139,8 @@ void sweepArchive(const ProgramFolder& folder) {
 
 QList<int> archiveYears(const ProgramFolder& folder) {
     QList<int> years;
-    const QStringList dirs = QDir(folder.archive()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList dirs =
+        QDir(folder.archive()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& d : dirs)
         if (d.size() == 4 && allDigits(d)) years << d.toInt();
     std::sort(years.begin(), years.end());
@@ -144,7 +152,8 @@ bool sortsBy(int column) { return column == colListNumber || column == colOrderN
 int compareRows(const TListFileInfo& a, const TListFileInfo& b, int column, int direction) {
     int c = 0;
     if (column == colListNumber) {
-        const int x = listNumberValue(a.listNumber).value_or(0), y = listNumberValue(b.listNumber).value_or(0);
+        const int x = listNumberValue(a.listNumber).value_or(0),
+                  y = listNumberValue(b.listNumber).value_or(0);
         c = x > y ? 1 : x < y ? -1 : 0;
     } else if (column == colOrderNumber) {
         const int r = a.orderNumber.toUpper().compare(b.orderNumber.toUpper());
@@ -204,7 +213,8 @@ void loadIntoPayroll(TTableView& z, const LoadedList& list) {
 void markReopened(TSettingsStore& s, int listNumber) {
     const QString open = s.option("otkrit", QString()), current = s.option("ndbf", QString()),
                   formed = s.option("sformirovan", QString());
-    if (open == current && current == formed) s.setOption("NDBF", QString::number(s.optionInt("NDBF", 0) + 1));
+    if (open == current && current == formed)
+        s.setOption("NDBF", QString::number(s.optionInt("NDBF", 0) + 1));
     s.setOption("otkrit", QString::number(listNumber));
 }
 

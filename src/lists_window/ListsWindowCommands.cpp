@@ -9,7 +9,8 @@
 
 namespace zorvik {
 
-ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10) : QObject(&f1), f1_(f1), form10_(form10) {
+ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10)
+    : QObject(&f1), f1_(f1), form10_(form10) {
     onClick(f1_.BitBtn9, this, f1_.prompter(), [this] { BitBtn9Click(); });
     onTrigger(f1_.N14, this, f1_.prompter(), [this] { N14Click(); });
 }

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "app/Version.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QFile>
@@ -21,8 +22,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int top) {
     auto* b = new QPushButton(u(caption), parent);
@@ -154,7 +153,8 @@ void TForm10::FormShow() {
         fillArchive();
     // The top row has the focus for the arrow keys, but a command waits for a row the clerk picks.
     if (ListView1->topLevelItemCount() > 0)
-        ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
     ListView1->setFocus();
 }
 
@@ -181,9 +181,8 @@ void TForm10::fillArchive() {
 
 void TForm10::addRows(const QString& folder) {
     Prompter& p = main_.prompter();
-    const std::vector<TListFileInfo> rows = readListFolder(folder, [&p](const EDBFError& e) {
-        p.message(e.message(), u(ZORVIK_PRODUCT_NAME), MsgIcon::Error);
-    });
+    const std::vector<TListFileInfo> rows = readListFolder(
+        folder, [&p](const EDBFError& e) { p.message(e.message(), u(ZORVIK_PRODUCT_NAME), MsgIcon::Error); });
     const bool checks = mode_ == 1;
     QList<QTreeWidgetItem*> items;
     items.reserve(int(rows.size()));
@@ -191,7 +190,8 @@ void TForm10::addRows(const QString& folder) {
         QStringList texts;
         for (int c = 0; c < listColumnCount; ++c) texts << listColumnText(r, c);
         auto* item = new QTreeWidgetItem(texts);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (checks ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                       (checks ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
         if (checks) item->setCheckState(colFileName, Qt::Unchecked);
         items << item;
     }
@@ -234,7 +234,8 @@ void TForm10::sortBy(int column) {
 
 std::vector<TListFileInfo> TForm10::Rows() const {
     std::vector<TListFileInfo> rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) rows.push_back(infoOf(ListView1->topLevelItem(i)));
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        rows.push_back(infoOf(ListView1->topLevelItem(i)));
     return rows;
 }
 
@@ -279,8 +280,8 @@ void TForm10::Button1Click() {
     const std::optional<TListFileInfo> row = selected();
     if (!row) return;
     const QString name = row->fileName;
-    if (!main_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"), u("Подтвердите отправку"),
-                                MsgIcon::Question))
+    if (!main_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"),
+                                u("Подтвердите отправку"), MsgIcon::Question))
         return;
     ensureFolder(main_.folder().archive());
     // Never over a namesake in the archive: the list then stays where it is.
@@ -303,8 +304,8 @@ void TForm10::Button2Click() {
 void TForm10::N5Click() {
     const std::vector<QString> paths = checkedPaths();
     if (paths.empty()) return;
-    if (!main_.prompter().yesNo(u("Действительно хотите удалить файл списка?"), u("Подтвердите восстановление"),
-                                MsgIcon::Question))
+    if (!main_.prompter().yesNo(u("Действительно хотите удалить файл списка?"),
+                                u("Подтвердите восстановление"), MsgIcon::Question))
         return;
     for (const QString& path : paths) QFile::remove(path);
     fillArchive();
@@ -320,8 +321,9 @@ void TForm10::N4Click() {
 void TForm10::loadList(bool copy) {
     const std::optional<TListFileInfo> row = selected();
     if (!row || !row->complete()) return;
-    if (!main_.prompter().yesNo(u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?"),
-                                u("Внимание"), MsgIcon::Warning))
+    if (!main_.prompter().yesNo(
+            u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?"), u("Внимание"),
+            MsgIcon::Warning))
         return;
     // The whole file is read before the payroll is emptied: a file that cannot be read leaves
     // the list being composed as it was.

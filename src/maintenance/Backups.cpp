@@ -1,5 +1,7 @@
 #include "maintenance/Backups.h"
 
+#include "platform/Text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +13,6 @@ namespace zorvik {
 namespace {
 
 const char* kTimeFormat = "dd.MM.yyyy H:mm:ss";
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
 
 }  // namespace
 
@@ -33,7 +32,10 @@ QDateTime parseBackupTimeText(const QString& text) {
 }
 
 void sortNewestFirst(QList<BackupEntry>& entries) {
-    struct Keyed { QDateTime t; BackupEntry e; };
+    struct Keyed {
+        QDateTime t;
+        BackupEntry e;
+    };
     QList<Keyed> keyed;
     keyed.reserve(entries.size());
     for (const BackupEntry& e : entries) keyed.push_back({parseBackupTimeText(e.timeText), e});

@@ -32,5 +32,4 @@ void sortNewestFirst(QList<BackupEntry>& entries);
 // zero or more.
 int backupsToKeep(const QString& text);
 
-
 }  // namespace zorvik

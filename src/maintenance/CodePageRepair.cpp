@@ -9,7 +9,10 @@ namespace {
 const char* kCodePages = "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage\\";
 const char* kFontSubstitutes = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes\\";
 
-struct Substitute { const char* name; const char* data; };
+struct Substitute {
+    const char* name;
+    const char* data;
+};
 const Substitute kSubstitutes[] = {
     {"Arial,0", "Arial,204"},
     {"Arial Cyr,0", "Arial,204"},
@@ -50,11 +53,12 @@ bool repairCodePages(Registry& registry, Prompter& prompter) {
     const QString cyrillic = QStringLiteral("c_1251.nls");
     for (int page : {1250, 1251, 1252, 1253, 1254, 1255})
         regWriteText(registry, Hive::LocalMachine, pages + QString::number(page), cyrillic);
-    regWriteDword(registry, Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontMapper\\ARIAL",
-                  kCyrillicCharset);
+    regWriteDword(registry, Hive::LocalMachine,
+                  "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontMapper\\ARIAL", kCyrillicCharset);
     const QString subst = QString::fromLatin1(kFontSubstitutes);
     for (const Substitute& s : kSubstitutes)
-        regWriteText(registry, Hive::LocalMachine, subst + QString::fromLatin1(s.name), QString::fromLatin1(s.data));
+        regWriteText(registry, Hive::LocalMachine, subst + QString::fromLatin1(s.name),
+                     QString::fromLatin1(s.data));
 
     prompter.message(QString::fromUtf8("Для корректного отображения шрифтов необходимо перезагрузить ваш ПК"),
                      QString::fromUtf8("Предупреждение"), MsgIcon::Warning);

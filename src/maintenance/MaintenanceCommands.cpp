@@ -8,6 +8,7 @@
 #include "maintenance/TForm7.h"
 #include "maintenance/UpdateCheck.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QApplication>
@@ -21,14 +22,12 @@
 namespace zorvik {
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 QString product() { return u(ZORVIK_PRODUCT_NAME); }
 QString updateCaption() { return u("Проверка обновления"); }
 
 }  // namespace
 
-MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7)
-    : f1_(f1), form7_(form7) {
+MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7) : f1_(f1), form7_(form7) {
     setObjectName("MaintenanceCommands");
     const QIcon icon = programIcon();
     QApplication::setWindowIcon(icon);
@@ -75,7 +74,8 @@ void MaintenanceCommands::sortBackupList() {
     }
     sortNewestFirst(entries);
     list->clear();
-    for (const BackupEntry& e : entries) list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.name, e.timeText}));
+    for (const BackupEntry& e : entries)
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{e.name, e.timeText}));
 }
 
 void MaintenanceCommands::Button3Click() {
@@ -159,8 +159,8 @@ void MaintenanceCommands::N12Click() { f1_.platform().modal->exec(form7_); }
 
 void MaintenanceCommands::N10Click() {
     Prompter& p = f1_.prompter();
-    const QString host = TSettingsStore(f1_.folder().settings()).ReadString(updateSection(), updateHostKey(),
-                                                                             defaultUpdateHost());
+    const QString host = TSettingsStore(f1_.folder().settings())
+                             .ReadString(updateSection(), updateHostKey(), defaultUpdateHost());
     const QUrl server = updateServer(host);
     if (!server.isValid()) {
         p.message(u("Адрес сайта разработчика задан неверно: «%1».\n"
@@ -191,8 +191,8 @@ void MaintenanceCommands::N10Click() {
         return;
     }
     if (*ours < *published) {
-        if (p.yesNo(u("На сайте разработчика доступна новая версия. Перейти на страницу загрузки?"), updateCaption(),
-                    MsgIcon::Warning)) {
+        if (p.yesNo(u("На сайте разработчика доступна новая версия. Перейти на страницу загрузки?"),
+                    updateCaption(), MsgIcon::Warning)) {
             QUrl page = server;
             page.setPath("/download.php");
             // The desktop's own browser: what the registered "open" command of web addresses

@@ -21,14 +21,14 @@ public:
     static QString updateHostKey() { return QStringLiteral("host"); }
 
 public slots:
-    void N13Click();   // "Сжатие базы данных": backup, then compaction
-    void n18Click();   // backup, rebuild of the backup list, pruning
+    void N13Click();      // "Сжатие базы данных": backup, then compaction
+    void n18Click();      // backup, rebuild of the backup list, pruning
     void Button2Click();  // rebuild of the backup list, newest first
     void Button3Click();  // pruning down to "rezerv" backups
     void ListView1ColumnClick(int column);
-    void N15Click();   // "Справка"
-    void N12Click();   // "О программе"
-    void N10Click();   // "Проверить наличие обновления"
+    void N15Click();  // "Справка"
+    void N12Click();  // "О программе"
+    void N10Click();  // "Проверить наличие обновления"
 
 private:
     void sortBackupList();

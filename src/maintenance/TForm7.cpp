@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "maintenance/Icon.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QHBoxLayout>
@@ -11,14 +12,14 @@
 
 namespace zorvik {
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 const char* kSection = "About";
 }  // namespace
 
 QString TForm7::defaultAuthor() { return u("Автор: разработчики программы «Зорвик»"); }
 QString TForm7::defaultContact() { return u("support@zorvik.example"); }
 
-TForm7::TForm7(QString settingsPath, QWidget* parent) : QDialog(parent), settingsPath_(std::move(settingsPath)) {
+TForm7::TForm7(QString settingsPath, QWidget* parent)
+    : QDialog(parent), settingsPath_(std::move(settingsPath)) {
     setObjectName("TForm7");
     setWindowTitle(u("О программе"));
     setWindowIcon(programIcon());
@@ -37,7 +38,8 @@ TForm7::TForm7(QString settingsPath, QWidget* parent) : QDialog(parent), setting
     f.setPointSizeF(f.pointSizeF() * 1.3);
     Label1->setFont(f);
 
-    Label4 = new QLabel(u("Подготовка списков на зачисление заработной платы\nна счета сотрудников в банке"), this);
+    Label4 = new QLabel(u("Подготовка списков на зачисление заработной платы\nна счета сотрудников в банке"),
+                        this);
     Label4->setObjectName("Label4");
 
     Label2 = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,10 +12,6 @@
 #include <QTimer>
 
 namespace zorvik {
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
-
 QString defaultUpdateHost() { return QStringLiteral("zorvik.example"); }
 
 QUrl updateServer(const QString& hostSetting) {

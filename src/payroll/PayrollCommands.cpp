@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "payroll/TForm3.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "store/Fields.h"
 #include "widgets/TRxCalcEdit.h"
@@ -19,9 +20,6 @@ namespace {
 using namespace fields;
 constexpr const char* kSort = kSortBySurname;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-
 QString fullName(const TTableView& v) {
     return v.Text(u(kSurname)) + " " + v.Text(u(kName)) + " " + v.Text(u(kPatronymic));
 }
@@ -33,10 +31,15 @@ public:
     explicit Batch(TTableView& v) : v_(v) { v_.BeginBatch(); }
     ~Batch() {
         if (open_) {
-            try { v_.EndBatch(); } catch (...) {}  // the failure in flight is the one reported
+            try {
+                v_.EndBatch();
+            } catch (...) {}  // the failure in flight is the one reported
         }
     }
-    void commit() { open_ = false; v_.EndBatch(); }
+    void commit() {
+        open_ = false;
+        v_.EndBatch();
+    }
 
     // A long run waits for the clerk at every employee. Rows must not sit uncommitted while the
     // program waits for a person, so the transaction is committed before a wait unless the
@@ -70,7 +73,8 @@ PayrollCommands::PayrollCommands(TForm1& f1, TForm3& form3) : QObject(&f1), f1_(
     connect(f1.RxDBGrid2, &TRxDBGrid::enterPressed, this, [this] { RxDBGrid2KeyDown(); });
     connect(f1.RxDBGrid3, &QAbstractItemView::doubleClicked, this, [this] { RxDBGrid3DblClick(); });
     connect(f1.RxDBGrid3, &TRxDBGrid::deletePressed, this, [this] { RxDBGrid3KeyDown(); });
-    connect(f1.Edit10, &QLineEdit::textChanged, this, [this, &p] { runGuarded(p, [this] { Edit10Change(); }); });
+    connect(f1.Edit10, &QLineEdit::textChanged, this,
+            [this, &p] { runGuarded(p, [this] { Edit10Change(); }); });
 }
 
 void PayrollCommands::RxDBGrid2DblClick() { f1_.BitBtn14->click(); }
@@ -88,7 +92,8 @@ bool PayrollCommands::DuplicateCheck() {
     // Most employees are not on the list yet: look first, filter only to show the entries found.
     const int field = z.FieldIndex(u(kAccount));
     bool found = false;
-    for (int i = 0; i < z.RecordCount() && !found; ++i) found = z.visibleRow(i).values[field].toString() == account;
+    for (int i = 0; i < z.RecordCount() && !found; ++i)
+        found = z.visibleRow(i).values[field].toString() == account;
     if (!found && !z.Filtered()) return true;
     const int at = z.RecNo();
     z.SetAccountFilter(account);
@@ -96,8 +101,9 @@ bool PayrollCommands::DuplicateCheck() {
     if (z.RecordCount() > 0) {
         // The question is asked while the list shows the entries with that account.
         try {
-            go = f1_.prompter().yesNo(u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"),
-                                      u("Внимание"), MsgIcon::Warning);
+            go = f1_.prompter().yesNo(
+                u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"), u("Внимание"),
+                MsgIcon::Warning);
         } catch (...) {
             z.ClearFilter();
             z.MoveTo(at);

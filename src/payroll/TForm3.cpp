@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
 
@@ -12,8 +13,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t) {
     auto* b = new QPushButton(u(caption), parent);
@@ -27,8 +26,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
 TForm3::TForm3(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName("TForm3");
     setWindowTitle(u("Сумма"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(360, 160);
 
     RxCalcEdit1 = new TRxCalcEdit(this);
@@ -88,7 +87,8 @@ void TForm3::RxCalcEdit1KeyDown(QKeyEvent* e, bool* handled) {
 
 bool TForm3::AmountMissing() {
     // An empty field is the value zero; an amount that rounds to zero is none either.
-    if (!RxCalcEdit1->text().trimmed().isEmpty() && roundHundredths(RxCalcEdit1->value()) != 0.0) return false;
+    if (!RxCalcEdit1->text().trimmed().isEmpty() && roundHundredths(RxCalcEdit1->value()) != 0.0)
+        return false;
     main_.prompter().message(u("Сумма не может быть = 0!"), u("Внимание"), MsgIcon::None);
     RxCalcEdit1->setFocus();
     RxCalcEdit1->selectAll();

@@ -31,7 +31,8 @@ namespace {
 QString qtFilter(const QString& filter) {
     QStringList parts = filter.split('|');
     QStringList qtFilters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) qtFilters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        qtFilters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
     return qtFilters.join(";;");
 }
 }  // namespace
@@ -40,7 +41,8 @@ QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), qtFilter(filter));
 }
 
-QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) {
+QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, title, QDir::homePath() + "/" + suggested, qtFilter(filter));
 }
 

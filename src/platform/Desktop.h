@@ -3,6 +3,7 @@
 // presence and file-open dialogs.
 #include <QString>
 #include <QStringList>
+
 #include <deque>
 
 class QWidget;
@@ -42,7 +43,10 @@ public:
 
 class RecordingShell final : public Shell {
 public:
-    bool open(const QString& target) override { opened << target; return result; }
+    bool open(const QString& target) override {
+        opened << target;
+        return result;
+    }
     QStringList opened;
     bool result = true;
 };
@@ -70,13 +74,15 @@ public:
     virtual ~FileDialogs() = default;
     // Empty when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& suggested) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
 public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& suggested) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                     const QString& suggested) override;
 };
 
 class ScriptedFileDialogs final : public FileDialogs {

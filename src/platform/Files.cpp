@@ -11,16 +11,16 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include "platform/Text.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace zorvik {
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
 }  // namespace
-
 
 QString saveToFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
@@ -48,9 +48,16 @@ QString copyFileSafely(const QString& from, const QString& to, bool replace) {
     char buf[1 << 16];
     for (;;) {
         qint64 n = src.read(buf, sizeof buf);
-        if (n < 0) { dst.cancelWriting(); return src.errorString(); }
+        if (n < 0) {
+            dst.cancelWriting();
+            return src.errorString();
+        }
         if (n == 0) break;
-        if (dst.write(buf, n) != n) { QString e = dst.errorString(); dst.cancelWriting(); return e; }
+        if (dst.write(buf, n) != n) {
+            QString e = dst.errorString();
+            dst.cancelWriting();
+            return e;
+        }
     }
     if (!dst.commit()) return dst.errorString();
     return {};

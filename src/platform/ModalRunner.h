@@ -2,6 +2,7 @@
 // Every modal window is shown through a ModalRunner, so a test can play the user.
 #include <QString>
 #include <QStringList>
+
 #include <deque>
 #include <functional>
 

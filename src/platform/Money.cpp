@@ -1,13 +1,14 @@
 #include "platform/Money.h"
 
 #include <QLocale>
+
 #include <cmath>
 
 namespace zorvik {
 
 double roundHundredths(double value) {
     double r = std::nearbyint(value / 0.01) * 0.01;  // the default rounding mode: halves to even
-    return r == 0.0 ? 0.0 : r;                        // no "-0"
+    return r == 0.0 ? 0.0 : r;                       // no "-0"
 }
 
 QString amountFileText(double value) {

@@ -15,13 +15,27 @@ int QtPrompter::ask(const QString& text, const QString& caption, MsgIcon icon, i
     box.setTextFormat(Qt::PlainText);
     box.setText(shown);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
-    struct Choice { int flag; QMessageBox::StandardButton std; const char* caption; };
+    struct Choice {
+        int flag;
+        QMessageBox::StandardButton std;
+        const char* caption;
+    };
     static const Choice choices[] = {
         {Yes, QMessageBox::Yes, "Да"},
         {No, QMessageBox::No, "Нет"},

@@ -1,7 +1,8 @@
 #pragma once
 // Every message box of the program goes through a Prompter, so tests can answer and record them.
-#include <QString>
 #include <QList>
+#include <QString>
+
 #include <deque>
 #include <functional>
 
@@ -53,7 +54,10 @@ public:
     QStringList texts() const;
     int unscriptedQuestions() const;
     int pendingAnswers() const { return int(answers_.size()); }
-    void clear() { records_.clear(); answers_.clear(); }
+    void clear() {
+        records_.clear();
+        answers_.clear();
+    }
     // Called with each box as it is asked, before the answer goes back: lets a test look at
     // the world at the moment a message is shown.
     std::function<void(const PromptRecord&)> onAsk;

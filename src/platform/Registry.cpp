@@ -57,7 +57,8 @@ QString FileRegistry::defaultFolder() {
 }
 
 QString FileRegistry::fileOf(Hive hive) const {
-    static const char* names[] = {"HKEY_CURRENT_USER.json", "HKEY_LOCAL_MACHINE.json", "HKEY_CLASSES_ROOT.json"};
+    static const char* names[] = {"HKEY_CURRENT_USER.json", "HKEY_LOCAL_MACHINE.json",
+                                  "HKEY_CLASSES_ROOT.json"};
     return folder_ + "/" + names[int(hive)];
 }
 

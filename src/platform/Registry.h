@@ -37,7 +37,10 @@ public:
 protected:
     virtual bool persist(Hive) { return true; }
     using Values = QMap<QString, QPair<QString, QVariant>>;  // lower name -> (name, value)
-    struct Key { QString path; Values values; };
+    struct Key {
+        QString path;
+        Values values;
+    };
     QMap<QString, Key> hives_[3];  // lower path -> key
     bool readOnly_ = false;
     int writes_ = 0;

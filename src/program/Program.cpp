@@ -1,8 +1,8 @@
 #include "program/Program.h"
 
+#include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
-#include "app/Handlers.h"
 
 // Subsystem headers.
 // employees
@@ -36,7 +36,7 @@ struct Program::Parts {
     EmployeeCommands* employees = nullptr;  // owned by the main window
 
     // payroll
-    TForm3* form3 = nullptr;  // owned by the main window
+    TForm3* form3 = nullptr;             // owned by the main window
     PayrollCommands* payroll = nullptr;  // owned by the main window
 
     // signing
@@ -119,9 +119,8 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->maintenance = std::make_unique<MaintenanceCommands>(f1, *parts_->form7);
 
     // app: the settings window
-    QObject::connect(f1.N8, &QAction::triggered, &f1, [this] {
-        runGuarded(*platform_.prompter, [this] { platform_.modal->exec(*form2_); });
-    });
+    QObject::connect(f1.N8, &QAction::triggered, &f1,
+                     [this] { runGuarded(*platform_.prompter, [this] { platform_.modal->exec(*form2_); }); });
 }
 
 Program::~Program() = default;

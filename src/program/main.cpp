@@ -1,5 +1,5 @@
-#include "app/TForm1.h"
 #include "app/Handlers.h"
+#include "app/TForm1.h"
 #include "app/Version.h"
 #include "program/Program.h"
 
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     ZorvikApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtRu;
-    if (qtRu.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) app.installTranslator(&qtRu);
+    if (qtRu.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtRu);
     app.setApplicationName(QString::fromUtf8(ZORVIK_PRODUCT_NAME));
 
     zorvik::RealPlatform real(zorvik::ProgramFolder::ofExecutable());

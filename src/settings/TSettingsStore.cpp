@@ -75,7 +75,10 @@ void TSettingsStore::WriteStrings(const QString& section, const QList<QPair<QStr
         for (int i = 0; i < lines.size() && !done; ++i) {
             QString name;
             if (isSectionLine(lines[i], &name)) {
-                if (inSection) { sectionEnd = i; break; }
+                if (inSection) {
+                    sectionEnd = i;
+                    break;
+                }
                 inSection = name.compare(section, Qt::CaseInsensitive) == 0;
                 if (inSection) sectionStart = i;
                 continue;

@@ -1,9 +1,9 @@
 #pragma once
 // zelvo.ini: sections and keys compared without case, values as text. Nothing is cached: every
 // read parses the file as it is now, so it sees the last write of any part of the program.
-#include <QString>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 
 namespace zorvik {

@@ -2,6 +2,7 @@
 
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A signature block is looked for again this many characters after the start of the last one.
 constexpr qsizetype kSignatureStep = 37;
@@ -60,7 +59,8 @@ QString readSignatureTail(const QString& path) {
     const qint64 size = f.size();
     const QByteArray head = f.read(12);
     qint64 tableEnd = 0;
-    if (head.size() == 12) tableEnd = qint64(le(head, 8, 2)) + qint64(le(head, 4, 4)) * qint64(le(head, 10, 2));
+    if (head.size() == 12)
+        tableEnd = qint64(le(head, 8, 2)) + qint64(le(head, 4, 4)) * qint64(le(head, 10, 2));
     const qint64 from = std::max({size - kSignatureTailBytes, qint64(0), std::min(tableEnd, size)});
     if (!f.seek(from)) cannotRead(path, f.errorString());
     const QByteArray bytes = f.read(size - from);
@@ -73,7 +73,8 @@ QString listNumberOfName(const QString& fileName) {
     return base.right(3);
 }
 
-SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString& fileName, const QString& id1) {
+SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString& fileName,
+                              const QString& id1) {
     SignedListInfo info;
     info.fileName = fileName;
     info.listNumber = listNumberOfName(fileName);
@@ -92,8 +93,7 @@ SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString&
         if (table.Active()) {
             try {
                 table.Close();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         throw;
     }

@@ -34,7 +34,7 @@ QString readSignatureTail(const QString& path);
 
 // One row of the signing window.
 struct SignedListInfo {
-    QString fileName;    // "Имя файла"
+    QString fileName;  // "Имя файла"
     QString listNumber;  // "Номер списка": the last three characters of the name before the first "."
     QString sum;         // "Сумма по списку": field 6 of the last record
     ListSignatures signatures;
@@ -46,7 +46,8 @@ QString listNumberOfName(const QString& fileName);
 // Reads one list file with table (opened and closed here). A file of 7 records or fewer holds no
 // list: only its name and number are filled. TDBF's errors (EDBFError) and a tail that cannot be
 // read (std::runtime_error) pass through; the table is closed either way.
-SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString& fileName, const QString& id1);
+SignedListInfo readSignedList(TDBF& table, const QString& folder, const QString& fileName,
+                              const QString& id1);
 
 // The warning for a key that was issued days ago and lives lifetimeDays; empty when none is due.
 QString keyLifetimeMessage(int lifetimeDays, int ageDays);

@@ -1,11 +1,11 @@
 #include "signing/SigningCommands.h"
 
 #include "app/Archive.h"
-
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/ListSignatures.h"
 #include "signing/TForm11.h"
@@ -24,8 +24,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* kKeyFileValue = "SOFTWARE\\Infocrypt\\Sbersign50\\dev_sys";
 const char* kUsEnglish = "00000409";
@@ -100,10 +98,17 @@ void SigningCommands::FormClose() {
     f11_.SortDirection = 1;
     const char* layout = nullptr;
     switch (f11_.SavedInputLanguage) {
-    case 0x04090409: layout = kUsEnglish; break;
-    case 0x04190419: layout = kRussian; break;
-    case 0x04220422: layout = "00000422"; break;
-    default: break;
+        case 0x04090409:
+            layout = kUsEnglish;
+            break;
+        case 0x04190419:
+            layout = kRussian;
+            break;
+        case 0x04220422:
+            layout = "00000422";
+            break;
+        default:
+            break;
     }
     if (layout) f1_.platform().input->loadAndActivate(QString::fromLatin1(layout));
 }
@@ -141,8 +146,8 @@ void SigningCommands::Button1Click() {
 
     // The chosen file stays chosen across the refill; a file that is gone is chosen no more.
     if (!chosen.isEmpty()) {
-        const QList<QTreeWidgetItem*> same = lv->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive,
-                                                           TForm11::ColFileName);
+        const QList<QTreeWidgetItem*> same =
+            lv->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive, TForm11::ColFileName);
         if (same.isEmpty()) {
             resetCaption();
         } else {
@@ -155,9 +160,12 @@ void SigningCommands::Button1Click() {
 void SigningCommands::ListView1ColumnClick(int column) {
     f11_.SortDirection = -f11_.SortDirection;
     int (*compare)(const QString&, const QString&) = nullptr;
-    if (column == TForm11::ColListNumber) compare = compareListNumbers;
-    else if (column == TForm11::ColSum) compare = compareUpper;
-    else return;
+    if (column == TForm11::ColListNumber)
+        compare = compareListNumbers;
+    else if (column == TForm11::ColSum)
+        compare = compareUpper;
+    else
+        return;
     const int d = f11_.SortDirection;
     QTreeWidget* lv = f11_.ListView1;
     QTreeWidgetItem* selected = selectedRow();
@@ -210,7 +218,8 @@ void SigningCommands::BitBtn4Click() {
     QTreeWidgetItem* row = selectedRow();
     if (!row) return;
     Prompter& p = f1_.prompter();
-    if (!p.yesNo(u("Действительно хотите снять подписи?"), u("Подтвердите снятие ЭЦП"), MsgIcon::Question)) return;
+    if (!p.yesNo(u("Действительно хотите снять подписи?"), u("Подтвердите снятие ЭЦП"), MsgIcon::Question))
+        return;
     if (!signingProgram().removeSignatures(row->text(TForm11::ColFileName)))
         p.message(u("Ошибка!\rНе могу снять подпись"), u("Ошибка"), MsgIcon::Error);
     Button1Click();
@@ -232,8 +241,8 @@ void SigningCommands::N3Click() {
     }
     QTreeWidgetItem* row = selectedRow();
     if (f11_.ListView1->topLevelItemCount() == 0 || !row) return;
-    if (!f1_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"), u("Подтвердите отправку"),
-                              MsgIcon::Question))
+    if (!f1_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"),
+                              u("Подтвердите отправку"), MsgIcon::Question))
         return;
     const QString name = row->text(TForm11::ColFileName);
     ensureFolder(f1_.folder().archive());
@@ -245,7 +254,8 @@ void SigningCommands::N3Click() {
 
 void SigningCommands::KeyLifetimeCheck() {
     QString path;
-    if (!regReadText(*f1_.platform().registry, Hive::LocalMachine, QString::fromLatin1(kKeyFileValue), path)) return;
+    if (!regReadText(*f1_.platform().registry, Hive::LocalMachine, QString::fromLatin1(kKeyFileValue), path))
+        return;
     const QFileInfo key(path);
     if (path.isEmpty() || !key.isFile()) return;
     const int lifetime = TSettingsStore(f1_.folder().settings()).optionInt("dataecp", 457);

@@ -1,6 +1,7 @@
 #include "signing/TForm11.h"
 
 #include "app/TForm1.h"
+#include "platform/Text.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,8 +13,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(u(caption), parent);
@@ -43,7 +42,8 @@ TForm11::TForm11(TForm1& main) : QDialog(&main), Table1(main.platform().clock) {
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setAccessibleName(u("Списки"));
-    ListView1->setHeaderLabels({u("Имя файла"), u("Номер списка"), u("Сумма по списку"), u("Подпись 1"), u("Подпись 2")});
+    ListView1->setHeaderLabels(
+        {u("Имя файла"), u("Номер списка"), u("Сумма по списку"), u("Подпись 1"), u("Подпись 2")});
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setAllColumnsShowFocus(true);

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -18,8 +19,6 @@
 
 namespace zorvik {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QString withSlash(QString p) {
     if (!p.endsWith('/')) p += '/';
@@ -80,33 +79,39 @@ void TForm4::showEvent(QShowEvent* e) {
     TSettingsStore ini(main_.folder().settings());
     SetCurrentPath(ini.option("pathsave", "c:\\"));
     switch (purpose()) {
-    case 1: {
-        setWindowTitle(u("Укажите путь к файлу sbersign.exe"));
-        const QString field = main_.Form2 ? main_.Form2->LabeledEdit11->text() : QString();
-        if (!field.isEmpty() && QFileInfo(field).isDir()) SetCurrentPath(field);
-        break;
-    }
-    case 2: setWindowTitle(u("Укажите путь для сохранения списка")); break;
-    default: setWindowTitle(u("Укажите путь для сохранения списков")); break;
+        case 1: {
+            setWindowTitle(u("Укажите путь к файлу sbersign.exe"));
+            const QString field = main_.Form2 ? main_.Form2->LabeledEdit11->text() : QString();
+            if (!field.isEmpty() && QFileInfo(field).isDir()) SetCurrentPath(field);
+            break;
+        }
+        case 2:
+            setWindowTitle(u("Укажите путь для сохранения списка"));
+            break;
+        default:
+            setWindowTitle(u("Укажите путь для сохранения списков"));
+            break;
     }
 }
 
 void TForm4::Button1Click() {
     Prompter& p = main_.prompter();
     switch (purpose()) {
-    case 1:
-        if (main_.Form2) main_.Form2->LabeledEdit11->setText(chosen_);
-        if (!QFileInfo::exists(chosen_ + "sbersign.exe")) {
-            p.message(u("В этой папке файл sbersign.exe не найден!"), u("Внимание"), MsgIcon::Warning);
+        case 1:
+            if (main_.Form2) main_.Form2->LabeledEdit11->setText(chosen_);
+            if (!QFileInfo::exists(chosen_ + "sbersign.exe")) {
+                p.message(u("В этой папке файл sbersign.exe не найден!"), u("Внимание"), MsgIcon::Warning);
+                return;
+            }
+            accept();
             return;
-        }
-        accept();
-        return;
-    case 2: saveForBank(); return;
-    default:
-        TSettingsStore(main_.folder().settings()).setOption("pathsave", chosen_);
-        accept();
-        return;
+        case 2:
+            saveForBank();
+            return;
+        default:
+            TSettingsStore(main_.folder().settings()).setOption("pathsave", chosen_);
+            accept();
+            return;
     }
 }
 
@@ -125,8 +130,8 @@ void TForm4::saveForBank() {
     // The copy is complete before it takes the target's name, so a failure leaves the old file.
     const QString err = copyFileSafely(main_.folder().lists() + FileToSave, target, exists);
     if (!err.isEmpty()) {
-        p.message(u("Не удалось скопировать файл %1 в папку %2:\r%3").arg(FileToSave, chosen_, err), u("Ошибка"),
-                  MsgIcon::Error);
+        p.message(u("Не удалось скопировать файл %1 в папку %2:\r%3").arg(FileToSave, chosen_, err),
+                  u("Ошибка"), MsgIcon::Error);
         return;
     }
     p.message(u("Файл успешно скопирован!"), u("Успех"), MsgIcon::Warning);

@@ -9,5 +9,4 @@ QString russianSortKey(const QString& text) {
     return k;
 }
 
-
 }  // namespace zorvik

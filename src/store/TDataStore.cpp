@@ -34,9 +34,10 @@ QStringList columnsOf(sqlite3* db, const QString& table) {
 }  // namespace
 
 TableSchema TDataStore::employeesSchema() {
-    return {tr8("Список"),
-            {tr8("key 1"), tr8("Фамилия"), tr8("Имя"), tr8("Отчество"), tr8("Примечание"), tr8("Номер счёта")},
-            {false, false, false, false, false, false}};
+    return {
+        tr8("Список"),
+        {tr8("key 1"), tr8("Фамилия"), tr8("Имя"), tr8("Отчество"), tr8("Примечание"), tr8("Номер счёта")},
+        {false, false, false, false, false, false}};
 }
 
 TableSchema TDataStore::payrollSchema() {
@@ -47,7 +48,10 @@ TableSchema TDataStore::payrollSchema() {
 }
 
 TDataStore::TDataStore(QString path, QObject* parent)
-    : QObject(parent), path_(std::move(path)), bookName_(employeesSchema(), this), zarplata_(payrollSchema(), this) {}
+    : QObject(parent),
+      path_(std::move(path)),
+      bookName_(employeesSchema(), this),
+      zarplata_(payrollSchema(), this) {}
 
 TDataStore::~TDataStore() { Close(); }
 
@@ -92,7 +96,8 @@ void TDataStore::connect() {
         QByteArray head = f.read(16);
         if (head != QByteArray("SQLite format 3\0", 16))
             throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
-                                     "Файл оставлен без изменений.").arg(name));
+                                     "Файл оставлен без изменений.")
+                                     .arg(name));
     }
     sqlite3* db = nullptr;
     QByteArray p = path_.toUtf8();
@@ -114,7 +119,8 @@ void TDataStore::connect() {
             throw DataStoreError(tr8("База данных %1 уже используется другой копией программы.").arg(name));
         if (rc != SQLITE_OK)
             throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
-                                     "Файл оставлен без изменений.").arg(name));
+                                     "Файл оставлен без изменений.")
+                                     .arg(name));
         QStringList emp = columnsOf(db_, tr8("Список"));
         QStringList pay = columnsOf(db_, tr8("Зарплата"));
         const bool fresh = emp.isEmpty() && pay.isEmpty();
@@ -122,19 +128,22 @@ void TDataStore::connect() {
             // A database without our tables is someone else's: leave it alone.
             int userTables = 0;
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) ==
+                    SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW)
                 userTables = sqlite3_column_int(st, 0);
             sqlite3_finalize(st);
             if (userTables > 0)
                 throw DataStoreError(tr8("Файл %1 не является базой данных программы.\r"
-                                         "Файл оставлен без изменений.").arg(name));
+                                         "Файл оставлен без изменений.")
+                                         .arg(name));
         }
         if (fresh) {
             exec(kCreateSql);
         } else if (emp != employeesSchema().fields || pay != payrollSchema().fields) {
             throw DataStoreError(tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.\r"
-                                     "Файл оставлен без изменений.").arg(name));
+                                     "Файл оставлен без изменений.")
+                                     .arg(name));
         }
         exec("COMMIT");
     } catch (...) {

@@ -18,7 +18,8 @@ struct Stmt {
     Stmt(sqlite3* db, const QString& sql) {
         QByteArray u = sql.toUtf8();
         if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
-            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") +
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
     }
     ~Stmt() { sqlite3_finalize(s); }
 };
@@ -60,7 +61,8 @@ sqlite3_stmt* TTableView::statement(sqlite3_stmt*& cached, const std::function<Q
         QByteArray u = sql().toUtf8();
         if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &cached, nullptr) != SQLITE_OK) {
             cached = nullptr;
-            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
+            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") +
+                                 QString::fromUtf8(sqlite3_errmsg(db_)));
         }
     } else {
         sqlite3_clear_bindings(cached);
@@ -78,13 +80,17 @@ void TTableView::finalizeStatements() {
 }
 
 void TTableView::emitCurrentChanged() {
-    if (controlsDisabled_ > 0) pendingCurrent_ = true;
-    else emit currentChanged(currentIndex());
+    if (controlsDisabled_ > 0)
+        pendingCurrent_ = true;
+    else
+        emit currentChanged(currentIndex());
 }
 
 void TTableView::emitRowChanged(int index) {
-    if (controlsDisabled_ > 0) pendingRows_ = true;
-    else emit rowChanged(index);
+    if (controlsDisabled_ > 0)
+        pendingRows_ = true;
+    else
+        emit rowChanged(index);
 }
 
 void TTableView::DisableControls() { ++controlsDisabled_; }
@@ -168,27 +174,30 @@ void TTableView::load() {
         r.values.resize(n);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st.s, i)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER:
-                r.values[i] = i == 0 ? QVariant(qint64(sqlite3_column_int64(st.s, i)))
-                              : schema_.numeric[i] ? QVariant(double(sqlite3_column_int64(st.s, i)))
-                                                   : QVariant(QString::number(sqlite3_column_int64(st.s, i)));
-                break;
-            case SQLITE_FLOAT:
-                r.values[i] = schema_.numeric[i] ? QVariant(sqlite3_column_double(st.s, i))
-                                                 : QVariant(QString::number(sqlite3_column_double(st.s, i), 'g', 15));
-                break;
-            default: {
-                QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
-                                              sqlite3_column_bytes(st.s, i));
-                if (schema_.numeric[i]) {
-                    bool ok = false;
-                    double d = QString(t).replace(',', '.').toDouble(&ok);
-                    r.values[i] = ok ? QVariant(d) : QVariant();
-                } else {
-                    r.values[i] = t;
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_INTEGER:
+                    r.values[i] = i == 0 ? QVariant(qint64(sqlite3_column_int64(st.s, i)))
+                                  : schema_.numeric[i]
+                                      ? QVariant(double(sqlite3_column_int64(st.s, i)))
+                                      : QVariant(QString::number(sqlite3_column_int64(st.s, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    r.values[i] = schema_.numeric[i]
+                                      ? QVariant(sqlite3_column_double(st.s, i))
+                                      : QVariant(QString::number(sqlite3_column_double(st.s, i), 'g', 15));
+                    break;
+                default: {
+                    QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
+                                                  sqlite3_column_bytes(st.s, i));
+                    if (schema_.numeric[i]) {
+                        bool ok = false;
+                        double d = QString(t).replace(',', '.').toDouble(&ok);
+                        r.values[i] = ok ? QVariant(d) : QVariant();
+                    } else {
+                        r.values[i] = t;
+                    }
                 }
-            }
             }
         }
         setKeys(r);
@@ -198,11 +207,12 @@ void TTableView::load() {
 
 bool TTableView::passes(const Row& r) const {
     switch (filter_) {
-    case Filter::None: return true;
-    case Filter::Surname:
-        return surnameField_ >= 0 && r.searchKey.contains(filterLower_);
-    case Filter::Account:
-        return accountField_ >= 0 && r.values[accountField_].toString() == filterText_;
+        case Filter::None:
+            return true;
+        case Filter::Surname:
+            return surnameField_ >= 0 && r.searchKey.contains(filterLower_);
+        case Filter::Account:
+            return accountField_ >= 0 && r.values[accountField_].toString() == filterText_;
     }
     return true;
 }
@@ -228,7 +238,8 @@ void TTableView::rebuild(qint64 keepKey) {
     visible_.reserve(rows_.size());
     if (!sort_.isEmpty()) {
         ensureOrder();
-        if (filter_ == Filter::None) visible_ = order_;
+        if (filter_ == Filter::None)
+            visible_ = order_;
         else
             for (int i : order_)
                 if (passes(rows_[i])) visible_.push_back(i);
@@ -239,14 +250,21 @@ void TTableView::rebuild(qint64 keepKey) {
     cur_ = 0;
     if (keepKey >= 0) {
         for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].values[0].toLongLong() == keepKey) { cur_ = i; break; }
+            if (rows_[visible_[i]].values[0].toLongLong() == keepKey) {
+                cur_ = i;
+                break;
+            }
     }
     eof_ = visible_.isEmpty();
     rowsChanged();
 }
 
 void TTableView::setCurrent(int index) {
-    if (visible_.isEmpty()) { cur_ = 0; eof_ = true; return; }
+    if (visible_.isEmpty()) {
+        cur_ = 0;
+        eof_ = true;
+        return;
+    }
     int clamped = std::clamp(index, 0, int(visible_.size()) - 1);
     eof_ = false;
     if (clamped != cur_) {
@@ -264,12 +282,16 @@ void TTableView::Last() { MoveTo(RecordCount()); }
 void TTableView::Prior() { MoveTo(RecNo() - 1); }
 void TTableView::Next() {
     if (Editing()) Post();
-    if (visible_.isEmpty() || cur_ + 1 >= visible_.size()) { eof_ = true; return; }
+    if (visible_.isEmpty() || cur_ + 1 >= visible_.size()) {
+        eof_ = true;
+        return;
+    }
     setCurrent(cur_ + 1);
 }
 
 QVariant TTableView::Value(int pos) const {
-    if (pos < 0 || pos >= schema_.fields.size()) throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
+    if (pos < 0 || pos >= schema_.fields.size())
+        throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
     if (state_ != State::Browse) return pending_.values[pos];
     if (visible_.isEmpty()) return {};
     return rows_[visible_[cur_]].values[pos];
@@ -318,7 +340,8 @@ void TTableView::SetValue(int pos, const QVariant& v) {
 
 QVariant TTableView::stored(int pos, const QVariant& v) const {
     if (pos <= 0 || pos >= schema_.fields.size())
-        throw DataStoreError(QString::fromUtf8("Поле «%1» нельзя изменять").arg(pos == 0 ? schema_.fields[0] : QString::number(pos)));
+        throw DataStoreError(QString::fromUtf8("Поле «%1» нельзя изменять")
+                                 .arg(pos == 0 ? schema_.fields[0] : QString::number(pos)));
     if (!schema_.numeric[pos] && v.typeId() == QMetaType::QString &&
         static_cast<const QString*>(v.constData())->size() <= kTextLimit)
         return v;  // a text that fits: kept as it is
@@ -337,7 +360,9 @@ QVariant TTableView::stored(int pos, const QVariant& v) const {
     } else if (v.isValid() && !v.isNull()) {
         QString t = v.toString();
         if (t.size() > kTextLimit)
-            throw DataStoreError(QString::fromUtf8("Значение поля «%1» длиннее %2 символов").arg(schema_.fields[pos]).arg(kTextLimit));
+            throw DataStoreError(QString::fromUtf8("Значение поля «%1» длиннее %2 символов")
+                                     .arg(schema_.fields[pos])
+                                     .arg(kTextLimit));
         value = t;
     }
     return value;
@@ -414,8 +439,12 @@ void TTableView::Post() {
     if (state_ == State::Insert) {
         sqlite3_stmt* st = statement(insertStmt_, [&] {
             QStringList cols, marks;
-            for (int i = 1; i < n; ++i) { cols << quoted(schema_.fields[i]); marks << "?"; }
-            return "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" + marks.join(",") + ")";
+            for (int i = 1; i < n; ++i) {
+                cols << quoted(schema_.fields[i]);
+                marks << "?";
+            }
+            return "INSERT INTO " + quoted(schema_.table) + " (" + cols.join(",") + ") VALUES (" +
+                   marks.join(",") + ")";
         });
         for (int i = 1; i < n; ++i) bindValue(st, i, pending_.values[i], schema_.numeric[i]);
         stepDone(db_, st);
@@ -424,7 +453,8 @@ void TTableView::Post() {
         rows_.push_back(pending_);
         const int added = int(rows_.size()) - 1;
         if (orderValid_) {
-            auto at = std::lower_bound(order_.begin(), order_.end(), added, [this](int a, int b) { return before(a, b); });
+            auto at = std::lower_bound(order_.begin(), order_.end(), added,
+                                       [this](int a, int b) { return before(a, b); });
             order_.insert(at, added);
         }
         // The new row shows at the end until the view is sorted again.
@@ -448,7 +478,8 @@ void TTableView::Post() {
         QStringList sets;
         for (int i = 1; i < n; ++i)
             if (changed & (1u << i)) sets << quoted(schema_.fields[i]) + "=?";
-        return "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " + quoted(schema_.fields[0]) + "=?";
+        return "UPDATE " + quoted(schema_.table) + " SET " + sets.join(",") + " WHERE " +
+               quoted(schema_.fields[0]) + "=?";
     });
     int param = 0;
     for (int i = 1; i < n; ++i)
@@ -470,18 +501,27 @@ void TTableView::columnValueFunction(sqlite3_context* ctx, int, sqlite3_value** 
     if (c) {
         // The UPDATE walks the table in key order: the next key is almost always the one asked.
         int h = c->hint;
-        if (h < c->keys.size() && c->keys[h] == key) at = h;
+        if (h < c->keys.size() && c->keys[h] == key)
+            at = h;
         else {
             auto it = std::lower_bound(c->keys.begin(), c->keys.end(), key);
             if (it != c->keys.end() && *it == key) at = int(it - c->keys.begin());
         }
         if (at >= 0 && sqlite3_value_int(argv[1]) == 1) const_cast<ColumnChange*>(c)->hint = at + 1;
     }
-    if (sqlite3_value_int(argv[1]) == 0) { sqlite3_result_int(ctx, at >= 0 ? 1 : 0); return; }
-    if (at < 0) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_int(argv[1]) == 0) {
+        sqlite3_result_int(ctx, at >= 0 ? 1 : 0);
+        return;
+    }
+    if (at < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const QVariant& v = c->values[at];
-    if (!v.isValid() || v.isNull()) sqlite3_result_null(ctx);
-    else if (c->numeric) sqlite3_result_double(ctx, v.toDouble());
+    if (!v.isValid() || v.isNull())
+        sqlite3_result_null(ctx);
+    else if (c->numeric)
+        sqlite3_result_double(ctx, v.toDouble());
     else {
         // A text value is a QString (see stored()); it outlives the statement.
         const QString& t = *static_cast<const QString*>(v.constData());
@@ -528,8 +568,8 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
         if (changedRows.size() * 16 < rows_.size()) {
             // A few rows: one keyed UPDATE each.
             sqlite3_stmt* st = statement(updateStmts_[1u << pos], [&] {
-                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=? WHERE " +
-                       quoted(schema_.fields[0]) + "=?";
+                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) +
+                       "=? WHERE " + quoted(schema_.fields[0]) + "=?";
             });
             for (int i = 0; i < changedRows.size(); ++i) {
                 bindValue(st, 1, change.values[i], change.numeric);
@@ -541,8 +581,8 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
             sqlite3_stmt* st = statement(updateStmts_[(1u << pos) | (1u << 31)], [&] {
                 const QString fn = QString::fromLatin1(functionName_);
                 const QString key = quoted(schema_.fields[0]);
-                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=" + fn + "(" + key +
-                       ",1) WHERE " + fn + "(" + key + ",0)=1";
+                return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) + "=" + fn +
+                       "(" + key + ",1) WHERE " + fn + "(" + key + ",0)=1";
             });
             columnChange_ = &change;
             try {
@@ -569,7 +609,8 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
             orderValid_ = false;
         }
     }
-    if (controlsDisabled_ > 0) pendingRows_ = true;
+    if (controlsDisabled_ > 0)
+        pendingRows_ = true;
     else {
         emit reset();
         emit currentChanged(currentIndex());
@@ -610,7 +651,10 @@ void TTableView::SetSort(const QString& sort) {
 
 void TTableView::SetSurnameFilter(const QString& text) {
     if (Editing()) Post();
-    if (text.isEmpty()) { ClearFilter(); return; }
+    if (text.isEmpty()) {
+        ClearFilter();
+        return;
+    }
     filter_ = Filter::Surname;
     filterText_ = text;
     filterLower_ = text.toLower();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
 #include <functional>
 #include <stdexcept>
 
@@ -115,14 +116,13 @@ private:
     void rowsChanged();  // rows added or removed: the grids are told now, or when controls are on
 
 public:
-
     // For grids: the visible rows in order.
     const Row& visibleRow(int index) const { return rows_[visible_[index]]; }
     int currentIndex() const { return visible_.isEmpty() ? -1 : cur_; }
 
 signals:
-    void reset();                  // the visible rows changed wholesale
-    void rowChanged(int index);    // one visible row got new values
+    void reset();                // the visible rows changed wholesale
+    void rowChanged(int index);  // one visible row got new values
     void currentChanged(int index);
 
 private:
@@ -137,7 +137,7 @@ private:
     void requireActive() const;
     void setCurrent(int index);
     QString sortKeyOf(const Row& r) const;
-    void setKeys(Row& r) const;  // sortKey and searchKey from the row's surname
+    void setKeys(Row& r) const;       // sortKey and searchKey from the row's surname
     bool before(int a, int b) const;  // rows_ indexes, in the sort order
     void ensureOrder();
     sqlite3_stmt* statement(sqlite3_stmt*& cached, const std::function<QString()>& sql);
@@ -148,8 +148,8 @@ private:
 
     TableSchema schema_;
     sqlite3* db_ = nullptr;
-    QVector<Row> rows_;      // the whole table (deleted rows removed)
-    QVector<int> visible_;   // indexes into rows_
+    QVector<Row> rows_;     // the whole table (deleted rows removed)
+    QVector<int> visible_;  // indexes into rows_
     int cur_ = 0;
     bool eof_ = false;
     State state_ = State::Browse;

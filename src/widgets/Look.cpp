@@ -4,7 +4,9 @@
 
 namespace zorvik {
 
-QColor windowsColor(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor windowsColor(unsigned value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 
 void styleGridTitle(QLabel* label) {
     QFont f = label->font();

@@ -22,8 +22,10 @@ void TDateEdit::setDate(const QDate& d) { setText(d.isValid() ? d.toString("dd.M
 
 void TDateEdit::setShownText(const QString& t) {
     QDate d = QDate::fromString(t.trimmed(), "dd.MM.yyyy");
-    if (d.isValid()) setDate(d);
-    else setText(QString());
+    if (d.isValid())
+        setDate(d);
+    else
+        setText(QString());
 }
 
 void TDateEdit::showCalendar() {

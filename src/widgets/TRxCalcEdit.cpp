@@ -25,7 +25,8 @@ public:
         display_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         display_->setMinimumWidth(160);
         grid->addWidget(display_, 0, 0, 1, 4);
-        const char* keys[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", ",", "=", "+", "C", "OK"};
+        const char* keys[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1",
+                              "2", "3", "-", "0", ",", "=", "+", "C", "OK"};
         for (int i = 0; i < 18; ++i) {
             auto* b = new QPushButton(QString::fromUtf8(keys[i]), this);
             b->setFocusPolicy(Qt::NoFocus);
@@ -39,22 +40,50 @@ public:
     }
 
     void press(const QString& k) {
-        if (k == "C") { entry_.clear(); acc_ = 0; op_.clear(); }
-        else if (k == "OK") { apply(); finish(); return; }
-        else if (k == "=") { apply(); op_.clear(); }
-        else if (k == "+" || k == "-" || k == "*" || k == "/") { apply(); op_ = k; entry_.clear(); fresh_ = true; }
-        else if (k == ",") { if (!entry_.contains(',')) entry_ += entry_.isEmpty() ? "0," : ","; }
-        else { entry_ += k; }
+        if (k == "C") {
+            entry_.clear();
+            acc_ = 0;
+            op_.clear();
+        } else if (k == "OK") {
+            apply();
+            finish();
+            return;
+        } else if (k == "=") {
+            apply();
+            op_.clear();
+        } else if (k == "+" || k == "-" || k == "*" || k == "/") {
+            apply();
+            op_ = k;
+            entry_.clear();
+            fresh_ = true;
+        } else if (k == ",") {
+            if (!entry_.contains(',')) entry_ += entry_.isEmpty() ? "0," : ",";
+        } else {
+            entry_ += k;
+        }
         refresh();
     }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const QString t = e->text();
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) { apply(); finish(); return; }
-        if (e->key() == Qt::Key_Escape) { close(); return; }
-        if (t == "." ) { press(","); return; }
-        if (!t.isEmpty() && QString("0123456789,+-*/=").contains(t)) { press(t); return; }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            apply();
+            finish();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        if (t == ".") {
+            press(",");
+            return;
+        }
+        if (!t.isEmpty() && QString("0123456789,+-*/=").contains(t)) {
+            press(t);
+            return;
+        }
         QFrame::keyPressEvent(e);
     }
 
@@ -64,13 +93,18 @@ private:
         return parseAmount(entry_, v) ? v : 0;
     }
     void apply() {
-        if (op_.isEmpty()) { if (!entry_.isEmpty()) acc_ = current(); }
-        else if (!entry_.isEmpty()) {
+        if (op_.isEmpty()) {
+            if (!entry_.isEmpty()) acc_ = current();
+        } else if (!entry_.isEmpty()) {
             double x = current();
-            if (op_ == "+") acc_ += x;
-            else if (op_ == "-") acc_ -= x;
-            else if (op_ == "*") acc_ *= x;
-            else if (op_ == "/" && x != 0) acc_ /= x;
+            if (op_ == "+")
+                acc_ += x;
+            else if (op_ == "-")
+                acc_ -= x;
+            else if (op_ == "*")
+                acc_ *= x;
+            else if (op_ == "/" && x != 0)
+                acc_ /= x;
         }
         entry_ = QString::number(acc_, 'g', 15).replace('.', ',');
     }
@@ -112,7 +146,10 @@ double TRxCalcEdit::value() const {
 }
 
 void TRxCalcEdit::setValue(double v) {
-    if (v == 0) { setText(QString()); return; }  // zero shows as an empty field
+    if (v == 0) {
+        setText(QString());
+        return;
+    }  // zero shows as an empty field
     setText(QString::number(v, 'g', 15).replace('.', ','));
 }
 
@@ -127,7 +164,10 @@ void TRxCalcEdit::keyPressEvent(QKeyEvent* e) {
     bool handled = false;
     emit keyDownEvent(e, &handled);
     if (handled) return;
-    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Down) { showCalculator(); return; }
+    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Down) {
+        showCalculator();
+        return;
+    }
     const QString t = e->text();
     if (!t.isEmpty() && t.at(0).isPrint()) {
         QChar c = t.at(0);
@@ -136,7 +176,10 @@ void TRxCalcEdit::keyPressEvent(QKeyEvent* e) {
         const bool comma = decimals_ > 0 && c == ',' && !text().contains(',');
         const bool minus = decimals_ > 0 && c == '-' && cursorPosition() == 0 && !text().contains('-');
         if (!digit && !comma && !minus) return;
-        if (c != t.at(0)) { insert(QString(c)); return; }
+        if (c != t.at(0)) {
+            insert(QString(c));
+            return;
+        }
     }
     QLineEdit::keyPressEvent(e);
 }

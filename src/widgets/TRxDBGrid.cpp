@@ -13,7 +13,10 @@ namespace zorvik {
 
 GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), view_(view), columns_(std::move(columns)) {
-    connect(&view_, &TTableView::reset, this, [this] { beginResetModel(); endResetModel(); });
+    connect(&view_, &TTableView::reset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
     connect(&view_, &TTableView::rowChanged, this, [this](int row) {
         if (enabled_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
@@ -30,7 +33,9 @@ int GridModel::rowCount(const QModelIndex& parent) const {
     return view_.RecordCount();
 }
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -44,7 +49,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size()) return columns_[section].title;
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
+        return columns_[section].title;
     if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();
     return {};
 }
@@ -108,8 +114,9 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     QPalette pal = palette();
     pal.setColor(QPalette::Base, windowsColor(16776176));
     setPalette(pal);
-    setStyleSheet("QHeaderView::section { background-color: yellow; border: 1px solid #a0a0a0; padding: 2px; }"
-                  "QTableCornerButton::section { background-color: yellow; }");
+    setStyleSheet(
+        "QHeaderView::section { background-color: yellow; border: 1px solid #a0a0a0; padding: 2px; }"
+        "QTableCornerButton::section { background-color: yellow; }");
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         setColumnHidden(i, !columns[i].visible);
@@ -150,7 +157,8 @@ void TRxDBGrid::syncSelectionFromView() {
         int col = 1;
         while (col < model_->columnCount() && isColumnHidden(col)) ++col;
         QModelIndex idx = model_->index(row, std::min(col, model_->columnCount() - 1));
-        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(idx,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(idx);
     } else {
         selectionModel()->clearSelection();
@@ -191,7 +199,8 @@ void TRxDBGrid::layoutFooter() {
     if (!footer_) return;
     const int h = fontMetrics().height() + 8;
     QRect vp = viewport()->geometry();
-    footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), vp.bottom() + 1,
+    footer_->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+                         vp.bottom() + 1,
                          vp.width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), h);
     footer_->update();
 }

@@ -11,7 +11,7 @@ class TTableView;
 class TDataStore;
 
 struct GridColumn {
-    int field;          // position in the table
+    int field;  // position in the table
     QString title;
     int width = 64;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;

@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 #include "widgets/TDateEdit.h"
@@ -5,18 +6,17 @@
 #include "widgets/TRxCalcEdit.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void fillAll(TForm2& f) {
     f.LabeledEdit1->setText(u("ООО «Ромашка»"));
@@ -41,9 +41,9 @@ TEST(SettingsWindow, AFreshSettingsFileShowsDefaults) {
     ProgramFixture fx;
     fx.start();
     TForm2& f = fx.f2();
-    for (TLabeledEdit* e : {f.LabeledEdit1, f.LabeledEdit12, f.LabeledEdit5, f.LabeledEdit7, f.LabeledEdit6,
-                            f.LabeledEdit3, f.LabeledEdit4, f.LabeledEdit8, f.LabeledEdit11, f.LabeledEdit9,
-                            f.LabeledEdit10})
+    for (TLabeledEdit* e :
+         {f.LabeledEdit1, f.LabeledEdit12, f.LabeledEdit5, f.LabeledEdit7, f.LabeledEdit6, f.LabeledEdit3,
+          f.LabeledEdit4, f.LabeledEdit8, f.LabeledEdit11, f.LabeledEdit9, f.LabeledEdit10})
         EXPECT_EQ(e->text(), "0") << e->objectName().toStdString();
     EXPECT_EQ(f.RxCalcEdit2->text(), "457");
     EXPECT_FALSE(f.CheckBox1->isChecked());
@@ -52,7 +52,10 @@ TEST(SettingsWindow, AFreshSettingsFileShowsDefaults) {
 }
 
 TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
-    struct Case { TLabeledEdit* TForm2::*field; const char* message; };
+    struct Case {
+        TLabeledEdit* TForm2::*field;
+        const char* message;
+    };
     const Case cases[] = {
         {&TForm2::LabeledEdit1, "Не заполнено поле \"Название организации\""},
         {&TForm2::LabeledEdit12, "Не заполнено поле \"ОГРН\""},
@@ -100,12 +103,26 @@ TEST(SettingsWindow, SaveWritesEveryKeyAndUpdatesTheMainWindow) {
     fillAll(f);
     ASSERT_TRUE(f.Save());
     TSettingsStore ini(fx.folder.path("zelvo.ini"));
-    struct K { const char* key; QString value; };
+    struct K {
+        const char* key;
+        QString value;
+    };
     const K keys[] = {
-        {"organizaciya", u("ООО «Ромашка»")}, {"ogrn", "1027700132195"}, {"bank", u("Сбербанк России")},
-        {"Nbanka", "40702810000000000001"}, {"val", "810"}, {"OSB", "1234"}, {"dogovor", u("12/З")},
-        {"dogovorot", "01.02.2012"}, {"id1", "ABCD"}, {"glbuh", u("Иванова И.И.")},
-        {"zarbuh", u("Петрова П.П.")}, {"NDBF", "5"}, {"dataecp", "400"}, {"filial", "t"}, {"otkrit", "5"},
+        {"organizaciya", u("ООО «Ромашка»")},
+        {"ogrn", "1027700132195"},
+        {"bank", u("Сбербанк России")},
+        {"Nbanka", "40702810000000000001"},
+        {"val", "810"},
+        {"OSB", "1234"},
+        {"dogovor", u("12/З")},
+        {"dogovorot", "01.02.2012"},
+        {"id1", "ABCD"},
+        {"glbuh", u("Иванова И.И.")},
+        {"zarbuh", u("Петрова П.П.")},
+        {"NDBF", "5"},
+        {"dataecp", "400"},
+        {"filial", "t"},
+        {"otkrit", "5"},
         {"sbersign", "0"},
     };
     for (const K& k : keys) EXPECT_EQ(ini.option(k.key, "missing"), k.value) << k.key;
@@ -126,7 +143,8 @@ TEST(SettingsWindow, CancelKeepsTheStoredValuesForTheNextOpening) {
     });
     fx.f1().N8->trigger();
     EXPECT_EQ(fx.f2().LabeledEdit5->text(), u("Другой банк"));  // typed values stay until the next show
-    fx.modal().then([](QDialog& d) { EXPECT_EQ(static_cast<TForm2&>(d).LabeledEdit5->text(), u("Сбербанк")); });
+    fx.modal().then(
+        [](QDialog& d) { EXPECT_EQ(static_cast<TForm2&>(d).LabeledEdit5->text(), u("Сбербанк")); });
     fx.f1().N8->trigger();
     EXPECT_EQ(fx.modal().shown(), 2);
     EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("bank", ""), u("Сбербанк"));
@@ -155,7 +173,10 @@ TEST(SettingsWindow, DigitFieldsDropOtherCharacters) {
 TEST(SettingsWindow, ListNumberGuard) {
     ProgramFixture fx;
     fx.start();
-    struct Case { const char* typed; const char* shown; };
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {{"0", "1"}, {"1000", "1"}, {"999", "999"}, {"", ""}, {"12", "12"}};
     for (const Case& c : cases) {
         fx.f2().RxCalcEdit1->setText(c.typed);

@@ -1,23 +1,23 @@
 #include "app/Calendar.h"
 #include "app/Handlers.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
 #include <QFile>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void setMtime(const QString& path, const QDateTime& t) {
     QFile f(path);
@@ -70,7 +70,11 @@ TEST(Startup, RenumbersBySurnameAndTotalsHalfToEven) {
     {
         TDataStore s(fx.folder.path("baza.mdb"));
         s.Open();
-        struct R { const char* surname; double amount; const char* number; };
+        struct R {
+            const char* surname;
+            double amount;
+            const char* number;
+        };
         for (R r : {R{"Сидоров", 0.125, "9"}, R{"Абрамов", 0.125, ""}, R{"Борисов", 0.135, "1"}}) {
             TTableView& z = s.Zarplata();
             z.Insert();
@@ -116,7 +120,10 @@ TEST(Startup, ArchivesListFilesOfPastYears) {
 }
 
 TEST(Startup, DatePanelText) {
-    struct Case { QDate d; const char* text; };
+    struct Case {
+        QDate d;
+        const char* text;
+    };
     const Case cases[] = {
         {QDate(2024, 3, 5), "5 марта 2024, Вторник"},
         {QDate(2026, 12, 27), "27 декабря 2026, Воскресенье"},
@@ -151,7 +158,8 @@ TEST(Startup, ADraggedColumnGoesBack) {
     for (TRxDBGrid* g : {fx.f1().RxDBGrid1, fx.f1().RxDBGrid2, fx.f1().RxDBGrid3}) {
         QHeaderView* h = g->horizontalHeader();
         h->moveSection(1, 4);
-        for (int i = 0; i < h->count(); ++i) EXPECT_EQ(h->logicalIndex(i), i) << g->objectName().toStdString();
+        for (int i = 0; i < h->count(); ++i)
+            EXPECT_EQ(h->logicalIndex(i), i) << g->objectName().toStdString();
     }
 }
 
@@ -205,8 +213,10 @@ TEST(Startup, ExitButtonsCloseTheMainWindow) {
         ProgramFixture fx;
         fx.start();
         ASSERT_TRUE(fx.f1().isVisible());
-        if (QString(which) == "N7") fx.f1().N7->trigger();
-        else fx.find<QPushButton>("BitBtn13")->click();
+        if (QString(which) == "N7")
+            fx.f1().N7->trigger();
+        else
+            fx.find<QPushButton>("BitBtn13")->click();
         EXPECT_FALSE(fx.f1().isVisible()) << which;
     }
 }
@@ -233,7 +243,8 @@ TEST(Startup, ADamagedSettingsFileStillStarts) {
     ProgramFixture fx;
     QByteArray junk;
     for (int i = 0; i < 3000; ++i) junk.append(char((i * 131) % 256));
-    fx.folder.write("zelvo.ini", junk + "\r\n[Options]\r\notkrit\r\nNDBF=\r\n[RXDBGrid3]\r\ncol0=-40\r\ncol1=" +
+    fx.folder.write("zelvo.ini", junk +
+                                     "\r\n[Options]\r\notkrit\r\nNDBF=\r\n[RXDBGrid3]\r\ncol0=-40\r\ncol1=" +
                                      QByteArray(200000, '7') + "\r\n");
     fx.start();
     EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");

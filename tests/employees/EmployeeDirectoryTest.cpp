@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>
@@ -5,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,8 +18,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class EmployeeDirectory : public ::testing::Test {
 public:
@@ -150,12 +150,16 @@ TEST_F(EmployeeDirectory, ChangingKeepsALongImportedNameWhole) {
 }
 
 TEST_F(EmployeeDirectory, EveryWayOutOfAChangeLeavesTheEmployeeAsItWas) {
-    struct Case { const char* name; std::function<void(EmployeeDirectory&)> leave; };
+    struct Case {
+        const char* name;
+        std::function<void(EmployeeDirectory&)> leave;
+    };
     const Case cases[] = {
         {"Отменить изменения", [](EmployeeDirectory& t) { t.btn("BitBtn8")->click(); }},
         {"click on another row", [](EmployeeDirectory& t) { t.clickRow(t.fx.f1().RxDBGrid1, 1); }},
         {"click on the same row", [](EmployeeDirectory& t) { t.clickRow(t.fx.f1().RxDBGrid1, 0); }},
-        {"arrow key to another row", [](EmployeeDirectory& t) { QTest::keyClick(t.fx.f1().RxDBGrid1, Qt::Key_Down); }},
+        {"arrow key to another row",
+         [](EmployeeDirectory& t) { QTest::keyClick(t.fx.f1().RxDBGrid1, Qt::Key_Down); }},
         {"switching tabs", [](EmployeeDirectory& t) { t.fx.f1().PageControl1->setCurrentIndex(1); }},
     };
     for (const Case& c : cases) {

@@ -3,12 +3,13 @@
 //   fault_child compact FOLDER   - the "Сжатие базы данных" command, again and again
 #include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
-#include "settings/TSettingsStore.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
+#include "settings/TSettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
+
 #include <cstdio>
 
 using namespace zorvik;

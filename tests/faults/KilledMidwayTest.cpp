@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -34,7 +35,8 @@ QString integrity(const QString& path) {
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
     QString result = "no answer";
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -53,7 +55,8 @@ TEST(KilledMidway, FormingLeavesTheOldListOrTheNewOne) {
         if (lists.isEmpty()) continue;  // killed before the first list was complete
         ASSERT_EQ(lists[0], "f0001001.dbf");
         BankListInfo info = readBankList(t.path("ZELVO/f0001001.dbf"));
-        EXPECT_TRUE(info.employeeCount == 20 || info.employeeCount == 21) << ms << " ms: " << info.employeeCount;
+        EXPECT_TRUE(info.employeeCount == 20 || info.employeeCount == 21)
+            << ms << " ms: " << info.employeeCount;
         EXPECT_EQ(QFileInfo(t.path("ZELVO/f0001001.dbf")).size(), 258 + 211 * (7 + info.employeeCount)) << ms;
         EXPECT_EQ(info.employees.back()[2], QString::fromUtf8("Ёжиков")) << ms;
     }

@@ -1,5 +1,6 @@
 #include "FormingFixture.h"
 
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
@@ -10,8 +11,6 @@
 #include <QPushButton>
 
 namespace zorvik::test {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 FormingFixture::FormingFixture() = default;
 
@@ -30,7 +29,8 @@ void FormingFixture::fillOrganization() {
 }
 
 void FormingFixture::addPayroll(const std::vector<PayrollEntry>& entries) {
-    for (const PayrollEntry& e : entries) ProgramFixture::addPayroll(e.surname, e.name, e.patronymic, e.amount, e.account);
+    for (const PayrollEntry& e : entries)
+        ProgramFixture::addPayroll(e.surname, e.name, e.patronymic, e.amount, e.account);
     f1().SortBoth();
     f1().RenumberPayroll();
     f1().UpdatePayrollCount();

@@ -4,15 +4,15 @@
 #include "listfiles/Report.h"
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
 #include <QStringList>
+
 #include <functional>
 #include <optional>
 
 namespace zorvik::test {
-
-QString u(const char* s);
 
 struct PayrollEntry {
     QString surname, name, patronymic;
@@ -36,14 +36,16 @@ public:
     // OK, or Cancel when confirm is false. The printed list that follows is captured and closed.
     void form(const QString& number = "17", int kind = 1, bool confirm = true);
 
-    QString listPath(const char* name = "f1234001.dbf") const { return folder.path(QString("ZELVO/") + name); }
+    QString listPath(const char* name = "f1234001.dbf") const {
+        return folder.path(QString("ZELVO/") + name);
+    }
     // Files in ZELVO/, hidden ones included.
     QStringList listsFolder() const;
     QString setting(const char* key) const;
 
     std::optional<ReportData> printed;  // what the last printed list showed
     int printedCount = 0;
-    int orderShown = 0;  // times the payment order window was shown by form()
+    int orderShown = 0;                   // times the payment order window was shown by form()
     std::function<void()> whilePrinting;  // runs while the printed list is shown
 };
 

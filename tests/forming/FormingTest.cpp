@@ -35,7 +35,8 @@ const Cells kExpected[] = {
     {"Северо-Западный банк ПАО", "", "", "", "", "", ""},
     {"К платежному поручению №", "17", "от", "05.03.2024", "", "", ""},
     {"Зачисление", "01", "810", "", "", "", ""},
-    {"Наименование,ОГРН,№ банк.счета", "ООО \"Ёлочка №1\"", "1027700132195", "40702810900000001234", "", "", ""},
+    {"Наименование,ОГРН,№ банк.счета", "ООО \"Ёлочка №1\"", "1027700132195", "40702810900000001234", "", "",
+     ""},
     {"По договору:", "12/ЗП-3", "от", "01.02.2023", "", "", ""},
     {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"},
     {"1", "40817810000000000001", "Антонова", "Iна", "Сергеевна", "1234.5", ""},
@@ -139,11 +140,13 @@ TEST_F(Forming, TheFileHoldsEveryCellInTheDosCodePage) {
         const QByteArray rec = f.mid(257 + (row - 1) * 211, 211);
         EXPECT_EQ(rec[0], ' ') << "row " << row;
         for (int field = 1; field <= 7; ++field)
-            EXPECT_EQ(rec.mid(1 + (field - 1) * 30, 30), toCp866(u(kExpected[row - 1][field - 1])).leftJustified(30))
+            EXPECT_EQ(rec.mid(1 + (field - 1) * 30, 30),
+                      toCp866(u(kExpected[row - 1][field - 1])).leftJustified(30))
                 << "row " << row << " field " << field;
     }
     // The OEM bytes themselves: "А", "Ё", "ё", "№" and the Latin "I" that stands for "І".
-    const QByteArray row7 = f.mid(257 + 6 * 211, 211), row8 = f.mid(257 + 7 * 211, 211), row4 = f.mid(257 + 3 * 211, 211);
+    const QByteArray row7 = f.mid(257 + 6 * 211, 211), row8 = f.mid(257 + 7 * 211, 211),
+                     row4 = f.mid(257 + 3 * 211, 211);
     EXPECT_EQ(uchar(row7[61]), 0x80);
     EXPECT_EQ(row7[91], 'I');
     EXPECT_EQ(uchar(row8[61]), 0xF0);
@@ -177,7 +180,8 @@ print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for 
     ASSERT_EQ(records.size(), qsizetype(std::size(kExpected)));
     for (qsizetype r = 0; r < records.size(); ++r)
         for (int f = 0; f < 7; ++f)
-            EXPECT_EQ(records[r].toArray()[f].toString(), u(kExpected[r][f])) << "row " << r + 1 << " field " << f + 1;
+            EXPECT_EQ(records[r].toArray()[f].toString(), u(kExpected[r][f]))
+                << "row " << r + 1 << " field " << f + 1;
 }
 
 TEST_F(Forming, NEntriesGiveSevenPlusNRecords) {
@@ -206,8 +210,8 @@ TEST_F(Forming, TheFileNameComesFromTheFilialLetterTheBranchAndTheListNumber) {
         const char* listNumber;
         const char* file;
     } cases[] = {
-        {"f", "1234", "5", "f1234005.dbf"},  {"t", "1234", "42", "t1234042.dbf"},
-        {"f", "12", "999", "f12999.dbf"},    {"f", "1234", "0", "f1234001.dbf"},
+        {"f", "1234", "5", "f1234005.dbf"},    {"t", "1234", "42", "t1234042.dbf"},
+        {"f", "12", "999", "f12999.dbf"},      {"f", "1234", "0", "f1234001.dbf"},
         {"f", "1234", "1000", "f1234001.dbf"},
     };
     for (const Case& c : cases) {

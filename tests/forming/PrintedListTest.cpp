@@ -9,9 +9,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QPushButton>
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -26,7 +26,8 @@ QString pdfText(const QString& path, int page = 0, bool layout = true) {
     if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
     QProcess p;
     p.start("pdftotext", args << path << "-");
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return "(pdftotext failed) " + p.readAllStandardError();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "(pdftotext failed) " + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
@@ -42,7 +43,8 @@ class PrintedList : public ::testing::Test {
 protected:
     FormingFixture fx;
     void SetUp() override {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
         fx.start();
         fx.fillOrganization();
         fx.addPayroll(threeEntries());
@@ -63,7 +65,13 @@ TEST_F(PrintedList, ThePdfHoldsTheHeadTheRowsTheCountTheTotalAndTheSignatures) {
         "ОГРН 1027700132195",
         "40702810900000001234",
         "По договору № 12/ЗП-3 от 01.02.2023",
-        "№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание",
+        "№ п/п",
+        "Номер счета",
+        "Фамилия",
+        "Имя",
+        "Отчество",
+        "Сумма",
+        "Примечание",
         "1 40817810000000000001 Антонова Инна Сергеевна 1234,50",
         "2 40817810000000000002 Ёжикова Алёна Петровна 1500,00",
         "3 40817810000000000003 Щукин-Пересветов Ян 100,00",
@@ -107,7 +115,9 @@ TEST_F(PrintedList, ALongListRunsOverPagesWithTheHeadingsOnEachAndEveryRowOnce) 
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(pdf, page);
         EXPECT_TRUE(text.contains(u("Лист %1 из %2").arg(page).arg(pages))) << page;
-        if (page < pages) EXPECT_TRUE(text.contains(u("№ п/п Номер счета Фамилия Имя Отчество Сумма Примечание"))) << page;
+        if (page < pages) {
+            EXPECT_TRUE(text.contains(u("№ п/п Номер счета Фамилия Имя Отчество Сумма Примечание"))) << page;
+        }
         EXPECT_EQ(text.contains(u("Итого прописью")), page == pages) << page;
         all += text + ' ';
     }
@@ -144,7 +154,8 @@ TEST_F(PrintedList, PrintingGoesThroughThePrintDialog) {
         fx.report().PrintButton->click();
     };
     fx.form();
-    EXPECT_TRUE(pdfText(printed).contains(u("Итого прописью: Две тысячи восемьсот тридцать четыре рубля 50 копеек")));
+    EXPECT_TRUE(
+        pdfText(printed).contains(u("Итого прописью: Две тысячи восемьсот тридцать четыре рубля 50 копеек")));
     EXPECT_EQ(fx.modal().unscripted(), 0);
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 }
@@ -166,7 +177,8 @@ TEST_F(PrintedList, SavingAPdfFromThePreview) {
     EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Не удалось сохранить PDF: ")));
     EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Error);
     EXPECT_FALSE(fx.folder.exists("no such folder"));
-    EXPECT_EQ(QDir(fx.folder.dir()).entryList({"*.pdf", ".~*"}, QDir::Files | QDir::Hidden), QStringList({"old.pdf"}));
+    EXPECT_EQ(QDir(fx.folder.dir()).entryList({"*.pdf", ".~*"}, QDir::Files | QDir::Hidden),
+              QStringList({"old.pdf"}));
 }
 
 TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder) {
@@ -208,7 +220,8 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder
     const int shown = fx.modal().shown();
     fx.f1().BitBtn10->click();
     EXPECT_EQ(fx.modal().shown(), shown);
-    EXPECT_EQ(fx.prompter().texts().last(), u("Список сотрудников на заработную плату пуст: печатать нечего."));
+    EXPECT_EQ(fx.prompter().texts().last(),
+              u("Список сотрудников на заработную плату пуст: печатать нечего."));
 }
 
 }  // namespace

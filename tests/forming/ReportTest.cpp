@@ -5,7 +5,10 @@
 using namespace zorvik;
 
 TEST(Report, AmountInWords) {
-    struct Case { double v; const char* words; };
+    struct Case {
+        double v;
+        const char* words;
+    };
     const Case cases[] = {
         {0, "Ноль рублей 00 копеек"},
         {1, "Один рубль 00 копеек"},

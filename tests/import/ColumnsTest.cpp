@@ -1,11 +1,11 @@
 // Which column is what, and which rows can be taken: header names, the guess without a header,
 // the damaged-account rule, duplicates, the payroll rows.
 #include "ImportTestSupport.h"
-
 #include "import/Columns.h"
 #include "import/ImportFile.h"
 #include "import/ImportRows.h"
 #include "import/PayrollImport.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 ImportTable tableOf(const std::vector<QStringList>& rows) {
     ImportTable t;
@@ -36,24 +34,59 @@ TEST(HeaderRecognition, RussianAndLatinNamesInAnyCase) {
         const char* header;
         std::optional<ImportField> field;
     } cases[] = {
-        {"Фамилия", F::Surname},        {"ФАМИЛИЯ", F::Surname},       {"Фамилия сотрудника", F::Surname},
-        {"FAM", F::Surname},            {"Surname", F::Surname},       {"LAST_NAME", F::Surname},
-        {"Имя", F::Name},               {"NAME", F::Name},             {"FirstName", F::Name},
-        {"IM", F::Name},                {"Отчество", F::Patronymic},   {"OT", F::Patronymic},
-        {"OTCH", F::Patronymic},        {"PATRONYMIC", F::Patronymic}, {"MiddleName", F::Patronymic},
-        {"Номер счёта", F::Account},    {"Номер счета", F::Account},   {"Счёт", F::Account},
-        {"СЧЕТ", F::Account},           {"ACCOUNT", F::Account},       {"LS", F::Account},
-        {"NSCH", F::Account},           {"Лицевой счёт", F::Account},  {"№ счёта", F::Account},
-        {"Филиал ОСБ", F::Filial},      {"FILIAL", F::Filial},         {"OSB", F::Filial},
-        {"Вид", F::Kind},               {"VID", F::Kind},              {"Вид счёта", F::Kind},
-        {"Валюта", F::Currency},        {"VAL", F::Currency},          {"Currency", F::Currency},
-        {"Сумма", F::Amount},           {"SUM", F::Amount},            {"SUMMA", F::Amount},
-        {"AMOUNT", F::Amount},          {"Сумма, руб.", F::Amount},    {"К выплате", F::Amount},
-        {"ФИО", F::FullName},           {"Ф.И.О.", F::FullName},       {"fio", F::FullName},
-        {"Фамилия, имя, отчество", F::FullName}, {"ФИО сотрудника", F::FullName},
-        {"№ п/п", std::nullopt},        {"Примечание", std::nullopt},  {"Должность", std::nullopt},
-        {"Отдел", std::nullopt},        {"Табельный номер", std::nullopt}, {"", std::nullopt},
-        {"Итого", std::nullopt},        {"Иванов", std::nullopt},      {"40817810099910004312", std::nullopt},
+        {"Фамилия", F::Surname},
+        {"ФАМИЛИЯ", F::Surname},
+        {"Фамилия сотрудника", F::Surname},
+        {"FAM", F::Surname},
+        {"Surname", F::Surname},
+        {"LAST_NAME", F::Surname},
+        {"Имя", F::Name},
+        {"NAME", F::Name},
+        {"FirstName", F::Name},
+        {"IM", F::Name},
+        {"Отчество", F::Patronymic},
+        {"OT", F::Patronymic},
+        {"OTCH", F::Patronymic},
+        {"PATRONYMIC", F::Patronymic},
+        {"MiddleName", F::Patronymic},
+        {"Номер счёта", F::Account},
+        {"Номер счета", F::Account},
+        {"Счёт", F::Account},
+        {"СЧЕТ", F::Account},
+        {"ACCOUNT", F::Account},
+        {"LS", F::Account},
+        {"NSCH", F::Account},
+        {"Лицевой счёт", F::Account},
+        {"№ счёта", F::Account},
+        {"Филиал ОСБ", F::Filial},
+        {"FILIAL", F::Filial},
+        {"OSB", F::Filial},
+        {"Вид", F::Kind},
+        {"VID", F::Kind},
+        {"Вид счёта", F::Kind},
+        {"Валюта", F::Currency},
+        {"VAL", F::Currency},
+        {"Currency", F::Currency},
+        {"Сумма", F::Amount},
+        {"SUM", F::Amount},
+        {"SUMMA", F::Amount},
+        {"AMOUNT", F::Amount},
+        {"Сумма, руб.", F::Amount},
+        {"К выплате", F::Amount},
+        {"ФИО", F::FullName},
+        {"Ф.И.О.", F::FullName},
+        {"fio", F::FullName},
+        {"Фамилия, имя, отчество", F::FullName},
+        {"ФИО сотрудника", F::FullName},
+        {"№ п/п", std::nullopt},
+        {"Примечание", std::nullopt},
+        {"Должность", std::nullopt},
+        {"Отдел", std::nullopt},
+        {"Табельный номер", std::nullopt},
+        {"", std::nullopt},
+        {"Итого", std::nullopt},
+        {"Иванов", std::nullopt},
+        {"40817810099910004312", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -63,15 +96,14 @@ TEST(HeaderRecognition, RussianAndLatinNamesInAnyCase) {
 
 TEST(HeaderRecognition, TheHeaderRowIsFoundBelowTitlesAndTheSurerNameWins) {
     // The bank's own list file: five rows of details, then its header.
-    const ImportTable bankList = tableOf({{u("Сбербанк")},
-                                          {u("К платежному поручению №"), u("12"), u("от"), u("01.03.2024")},
-                                          {u("Зачисление"), u("01"), u("RUR")},
-                                          {u("Наименование,ОГРН,№ банк.счета"), u("ООО"), u("123")},
-                                          {u("По договору:"), u("7"), u("от"), u("01.01.2020")},
-                                          {u("№ п/п"), u("Номер счета"), u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"),
-                                           u("Примечание")},
-                                          {u("1"), u("40817810000000000001"), u("Иванов"), u("Иван"), u("Иванович"),
-                                           u("1500")}});
+    const ImportTable bankList = tableOf(
+        {{u("Сбербанк")},
+         {u("К платежному поручению №"), u("12"), u("от"), u("01.03.2024")},
+         {u("Зачисление"), u("01"), u("RUR")},
+         {u("Наименование,ОГРН,№ банк.счета"), u("ООО"), u("123")},
+         {u("По договору:"), u("7"), u("от"), u("01.01.2020")},
+         {u("№ п/п"), u("Номер счета"), u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Примечание")},
+         {u("1"), u("40817810000000000001"), u("Иванов"), u("Иван"), u("Иванович"), u("1500")}});
     const ColumnMap m = findColumns(bankList);
     EXPECT_EQ(m.headerRow, 5);
     EXPECT_EQ(m[ImportField::Account], 1);
@@ -89,12 +121,14 @@ TEST(HeaderRecognition, TheHeaderRowIsFoundBelowTitlesAndTheSurerNameWins) {
 
     EXPECT_EQ(findColumns(tableOf({{u("Иванов"), u("Иван"), u("408")}})).headerRow, -1);
     // One recognised name is no header.
-    EXPECT_EQ(findColumns(tableOf({{u("Фамилия"), u("Должность")}, {u("Иванов"), u("Бухгалтер")}})).headerRow, -1);
+    EXPECT_EQ(findColumns(tableOf({{u("Фамилия"), u("Должность")}, {u("Иванов"), u("Бухгалтер")}})).headerRow,
+              -1);
 }
 
 TEST(HeaderRecognition, WithoutAHeaderTheColumnsAreGuessedFromTheirContent) {
-    const ColumnMap plain = guessColumns(tableOf({{u("8607"), u("Иванов"), u("Иван"), u("Иванович"), u("40817810000000000001")},
-                                                  {u("8607"), u("Петров"), u("Пётр"), u("Петрович"), u("40817810000000000002")}}));
+    const ColumnMap plain = guessColumns(
+        tableOf({{u("8607"), u("Иванов"), u("Иван"), u("Иванович"), u("40817810000000000001")},
+                 {u("8607"), u("Петров"), u("Пётр"), u("Петрович"), u("40817810000000000002")}}));
     EXPECT_EQ(plain.headerRow, -1);
     EXPECT_EQ(plain[ImportField::Surname], 1);
     EXPECT_EQ(plain[ImportField::Name], 2);
@@ -207,22 +241,27 @@ TEST(PayrollRows, AmountsWithACommaOrAPointAndTheRowsThatCannotBePaid) {
     EXPECT_TRUE(r.repeated.isEmpty());
     QStringList loaded;
     for (const ImportPerson& p : r.rows)
-        loaded << p.surname + ' ' + p.name + ' ' + p.patronymic + ' ' + p.account + ' ' + QString::number(p.amount, 'f', 2);
+        loaded << p.surname + ' ' + p.name + ' ' + p.patronymic + ' ' + p.account + ' ' +
+                      QString::number(p.amount, 'f', 2);
     EXPECT_EQ(loaded, QStringList({u("Яковлев Яков Яковлевич 40817810000000000001 13050.00"),
                                    u("Абрамов Борис Петрович 40817810000000000002 1500.50"),
                                    u("Мамедов Рашид Али оглы 40817810000000000003 20000.50"),
                                    u("Борисов Борис Борисович 40817810000000000007 2500.25")}));
     QStringList skipped;
-    for (const ImportPerson& p : r.skipped) skipped << QString::number(p.line) + ' ' + p.surname + ": " + p.remark;
-    EXPECT_EQ(skipped, QStringList({u("6 Петров: неверная сумма «абв»"),
-                                    u("7 Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
-                                      "Запишите номера счетов в книге как текст"),
-                                    u("8 Козлов: неверная сумма «0»")}));
-    EXPECT_EQ(remarkedRowsText(r.skipped, 2), u("строка 6, Петров: неверная сумма «абв»\nстрока 7, Сидоров: номер счёта "
-                                               "записан в книге числом: цифры после 15-й потеряны. Запишите номера "
-                                               "счетов в книге как текст\n… и ещё 1"));
+    for (const ImportPerson& p : r.skipped)
+        skipped << QString::number(p.line) + ' ' + p.surname + ": " + p.remark;
+    EXPECT_EQ(skipped,
+              QStringList({u("6 Петров: неверная сумма «абв»"),
+                           u("7 Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
+                             "Запишите номера счетов в книге как текст"),
+                           u("8 Козлов: неверная сумма «0»")}));
+    EXPECT_EQ(remarkedRowsText(r.skipped, 2),
+              u("строка 6, Петров: неверная сумма «абв»\nстрока 7, Сидоров: номер счёта "
+                "записан в книге числом: цифры после 15-й потеряны. Запишите номера "
+                "счетов в книге как текст\n… и ещё 1"));
 
-    const PayrollReading noAmount = readPayroll(tableOf({{u("Фамилия"), u("Счёт")}, {u("Иванов"), u("408")}}));
+    const PayrollReading noAmount =
+        readPayroll(tableOf({{u("Фамилия"), u("Счёт")}, {u("Иванов"), u("408")}}));
     EXPECT_EQ(noAmount.missingColumns, QStringList({u("Сумма")}));
     const PayrollReading nothing = readPayroll(tableOf({{u("Иванов"), u("408"), u("100")}}));
     EXPECT_EQ(nothing.missingColumns, QStringList({u("Фамилия (или ФИО)"), u("Номер счёта"), u("Сумма")}));
@@ -235,10 +274,12 @@ TEST(PayrollRows, AmountTexts) {
         bool ok;
         double amount;
     } cases[] = {
-        {"1500,50", false, true, 1500.5}, {"1500.5", false, true, 1500.5},  {"1 500,50", false, true, 1500.5},
-        {"1\u00A0500,50", false, true, 1500.5}, {"0,005", false, false, 0}, {"0,015", false, true, 0.02},
-        {"-100", false, false, 0},        {"", false, false, 0},            {"1,500.50", false, false, 0},
-        {"руб", false, false, 0},         {"13050", true, true, 13050},     {"99.999", true, true, 100},
+        {"1500,50", false, true, 1500.5},  {"1500.5", false, true, 1500.5},
+        {"1 500,50", false, true, 1500.5}, {"1\u00A0500,50", false, true, 1500.5},
+        {"0,005", false, false, 0},        {"0,015", false, true, 0.02},
+        {"-100", false, false, 0},         {"", false, false, 0},
+        {"1,500.50", false, false, 0},     {"руб", false, false, 0},
+        {"13050", true, true, 13050},      {"99.999", true, true, 100},
         {"1e13", true, false, 0},
     };
     for (const Case& c : cases) {

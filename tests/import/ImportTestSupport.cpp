@@ -20,8 +20,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
-void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records, bool dos,
-              quint8 languageByte) {
+void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records,
+              bool dos, quint8 languageByte) {
     {
         TDBF t;
         t.SetTableName(path);

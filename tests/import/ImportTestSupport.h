@@ -17,8 +17,8 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // A DBF table of character fields written by TDBF, then given the language byte; dos says
 // whether the text is stored in DOS-866 (else Windows-1251).
-void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records, bool dos,
-              quint8 languageByte);
+void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records,
+              bool dos, quint8 languageByte);
 
 // Cell texts of a table, row by row, as the clerk reads them.
 std::vector<QStringList> texts(const ImportTable& t);
@@ -37,4 +37,6 @@ QString importErrorOf(F&& f) {
 }  // namespace zorvik::test
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(" | ").toStdString() << ']';
+}

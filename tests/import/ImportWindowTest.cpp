@@ -1,8 +1,8 @@
 // The employee import window, driven as the clerk drives it.
 #include "ImportTestSupport.h"
-
 #include "import/TForm5.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>
@@ -13,14 +13,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct ImportFx : ProgramFixture {
     TForm5& f5() { return *f1().findChild<TForm5*>(); }
@@ -44,8 +43,10 @@ struct ImportFx : ProgramFixture {
         QString out;
         for (int i = 0; i < list()->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* it = list()->topLevelItem(i);
-            if (!(it->flags() & Qt::ItemIsUserCheckable)) out += '-';
-            else out += it->checkState(0) == Qt::Checked ? 'x' : '.';
+            if (!(it->flags() & Qt::ItemIsUserCheckable))
+                out += '-';
+            else
+                out += it->checkState(0) == Qt::Checked ? 'x' : '.';
         }
         return out;
     }
@@ -62,9 +63,10 @@ TEST(ImportWindow, OpensFromTheButtonWithItsColumnsAndNothingToAdd) {
         EXPECT_EQ(&d, &f5);
         EXPECT_EQ(d.windowTitle(), u("Импорт сотрудников"));
         QStringList headers;
-        for (int c = 0; c < f5.ListViewImport->columnCount(); ++c) headers << f5.ListViewImport->headerItem()->text(c);
-        EXPECT_EQ(headers, QStringList({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта"),
-                                        u("Вид"), u("Валюта"), u("Замечание")}));
+        for (int c = 0; c < f5.ListViewImport->columnCount(); ++c)
+            headers << f5.ListViewImport->headerItem()->text(c);
+        EXPECT_EQ(headers, QStringList({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"),
+                                        u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание")}));
         EXPECT_EQ(f5.ListViewImport->topLevelItemCount(), 0);
         EXPECT_FALSE(f5.BitBtnImport->isEnabled());
         EXPECT_FALSE(f5.GroupBoxColumns->isVisible());
@@ -77,7 +79,8 @@ TEST(ImportWindow, OpensFromTheButtonWithItsColumnsAndNothingToAdd) {
     fx.modal().then([&](QDialog&) { fx.f5().BitBtnOpen->click(); });
     fx.f1().BitBtn3->click();
     EXPECT_EQ(fx.sp.files.titles.last(), u("Открыть список сотрудников"));
-    EXPECT_EQ(fx.sp.files.filters.last(), u("Списки сотрудников (DBF, Excel, текст)|*.dbf;*.xlsx;*.s*;*.txt;*.csv|Все файлы|*"));
+    EXPECT_EQ(fx.sp.files.filters.last(),
+              u("Списки сотрудников (DBF, Excel, текст)|*.dbf;*.xlsx;*.s*;*.txt;*.csv|Все файлы|*"));
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 }
 
@@ -92,7 +95,8 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
                   QStringList({u("Иванов"), u("Петрова"), u("Ёлкин"), u("Сидоров"), QString(), u("Кузнецов"),
                                u("Константинопольский-Задунайский"), u("Иванов")}));
         EXPECT_EQ(fx.marks(), u("x-.x---."));
-        EXPECT_EQ(fx.column(TForm5::ColAccount)[1], u("40817810099910000000"));  // as the spreadsheet shows it
+        EXPECT_EQ(fx.column(TForm5::ColAccount)[1],
+                  u("40817810099910000000"));  // as the spreadsheet shows it
         EXPECT_EQ(fx.column(TForm5::ColRemark)[2], u("номер счёта уже есть в справочнике"));
         EXPECT_EQ(fx.column(TForm5::ColFilial)[0], u("8607"));
         EXPECT_EQ(fx.column(TForm5::ColKind)[0], u("01"));
@@ -106,7 +110,8 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
         f5.BitBtnNone->click();
         EXPECT_EQ(fx.marks(), u(".-..---."));
         EXPECT_FALSE(f5.BitBtnImport->isEnabled());
-        fx.list()->topLevelItem(0)->setCheckState(0, Qt::Checked);  // the clerk ticks two, one by the keyboard
+        fx.list()->topLevelItem(0)->setCheckState(0,
+                                                  Qt::Checked);  // the clerk ticks two, one by the keyboard
         fx.list()->setCurrentItem(fx.list()->topLevelItem(3));
         QTest::keyClick(fx.list(), Qt::Key_Space);
         fx.list()->setCurrentItem(fx.list()->topLevelItem(1));
@@ -119,8 +124,9 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 2.")}));
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
     EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Иванов"), u("Сидоров")}));
-    EXPECT_EQ(fx.employeeColumn("Номер счёта"),
-              QStringList({u("4081 7810 0999 1000 4314"), u("40817810099910004312"), u("40817810099910004315")}));
+    EXPECT_EQ(
+        fx.employeeColumn("Номер счёта"),
+        QStringList({u("4081 7810 0999 1000 4314"), u("40817810099910004312"), u("40817810099910004315")}));
     EXPECT_EQ(fx.employeeColumn("Отчество"), QStringList({u("Фёдорович"), u("Иванович"), QString()}));
     EXPECT_EQ(fx.f1().Label15->text(), u("3"));
 
@@ -144,9 +150,14 @@ TEST(ImportWindow, BankTablesAndTextListsFillTheSameColumns) {
     } cases[] = {
         {fx.folder.path("bank866.dbf"), {u("ШИШКИН"), u("ЩУКИНА")}, u("40817810500000000011"), u("01")},
         {fx.folder.path("bank1251.dbf"), {u("ШИШКИН"), u("ЩУКИНА")}, u("40817810500000000011"), u("01")},
-        {importFixture(u("employees_cp1251.txt")), {u("Шишкин"), u("Щукина"), u("Жуков; младший")},
-         u("40817810500000000011"), QString()},
-        {importFixture(u("employees_utf8.txt")), {u("Чернов"), u("Цветаева")}, u("40817810600000000021"), u("01")},
+        {importFixture(u("employees_cp1251.txt")),
+         {u("Шишкин"), u("Щукина"), u("Жуков; младший")},
+         u("40817810500000000011"),
+         QString()},
+        {importFixture(u("employees_utf8.txt")),
+         {u("Чернов"), u("Цветаева")},
+         u("40817810600000000021"),
+         u("01")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -173,7 +184,8 @@ TEST(ImportWindow, AFileThatCannotBeReadIsReportedAndNothingIsAdded) {
         const char* reason;
     } cases[] = {
         {"cut.xlsx", "Книга Excel повреждена или обрезана."},
-        {"noise.dat", "Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."},
+        {"noise.dat",
+         "Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -188,7 +200,8 @@ TEST(ImportWindow, AFileThatCannotBeReadIsReportedAndNothingIsAdded) {
             f5.BitBtnImport->click();
         });
         ASSERT_EQ(fx.prompter().records().size(), 1);
-        EXPECT_EQ(fx.prompter().records()[0].text, u("Не удалось прочитать файл «%1».\n%2").arg(u(c.file), u(c.reason)));
+        EXPECT_EQ(fx.prompter().records()[0].text,
+                  u("Не удалось прочитать файл «%1».\n%2").arg(u(c.file), u(c.reason)));
         EXPECT_EQ(fx.prompter().records()[0].caption, u("Ошибка"));
         EXPECT_TRUE(fx.employeeColumn("Фамилия").isEmpty());
     }
@@ -203,7 +216,8 @@ TEST(ImportWindow, WithoutAHeaderTheClerkMapsTheColumns) {
         EXPECT_TRUE(f5.GroupBoxColumns->isVisible());  // nothing told by a header: the guess is shown
         EXPECT_FALSE(f5.CheckBoxHeader->isChecked());
         EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Иванов"), u("Петров")}));
-        EXPECT_EQ(fx.column(TForm5::ColAccount), QStringList({u("40817810000000000001"), u("40817810000000000002")}));
+        EXPECT_EQ(fx.column(TForm5::ColAccount),
+                  QStringList({u("40817810000000000001"), u("40817810000000000002")}));
         EXPECT_EQ(fx.column(TForm5::ColKind), QStringList({QString(), QString()}));
         EXPECT_EQ(f5.ComboColumn[1]->objectName(), u("ComboSurname"));
         EXPECT_EQ(f5.ComboColumn[1]->currentText(), u("2: Иванов"));
@@ -215,7 +229,8 @@ TEST(ImportWindow, WithoutAHeaderTheClerkMapsTheColumns) {
         QComboBox* account = fx.find<QComboBox>("ComboAccount");
         account->setCurrentIndex(account->findData(-1));
         EXPECT_EQ(fx.marks(), u("--"));  // no account column: no one can be ticked
-        EXPECT_EQ(f5.LabelInfo->text(), u("Укажите в «Столбцах файла», где фамилия (или ФИО) и номер счёта."));
+        EXPECT_EQ(f5.LabelInfo->text(),
+                  u("Укажите в «Столбцах файла», где фамилия (или ФИО) и номер счёта."));
         account->setCurrentIndex(account->findData(4));
         EXPECT_EQ(fx.marks(), u("xx"));
 

@@ -1,18 +1,17 @@
 // "Импорт" on the payroll tab: a payroll read from a workbook.
 #include "ImportTestSupport.h"
-
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* kQuestion = "Будет потерян набранный список сотрудников на выплату. Продолжить?";
 
@@ -52,18 +51,22 @@ TEST(PayrollWorkbook, ReplacesTheListThenSortsRenumbersTotalsAndReportsTheSkippe
     EXPECT_EQ(r[0].caption, u("Внимание"));
     EXPECT_EQ(r[0].icon, MsgIcon::Warning);
     EXPECT_EQ(r[0].buttons, Yes | No);
-    EXPECT_EQ(r[1].text, u("Загружено в список на выплату: 4.\nПропущено строк: 3.\n"
-                           "строка 6, Петров: неверная сумма «абв»\n"
-                           "строка 7, Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
-                           "Запишите номера счетов в книге как текст\n"
-                           "строка 8, Козлов: неверная сумма «0»"));
+    EXPECT_EQ(r[1].text,
+              u("Загружено в список на выплату: 4.\nПропущено строк: 3.\n"
+                "строка 6, Петров: неверная сумма «абв»\n"
+                "строка 7, Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
+                "Запишите номера счетов в книге как текст\n"
+                "строка 8, Козлов: неверная сумма «0»"));
     EXPECT_EQ(r[1].caption, u("Внимание"));
     EXPECT_EQ(fx.prompter().unscriptedQuestions(), 0);
 
-    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Борисов"), u("Мамедов"), u("Яковлев")}));
-    EXPECT_EQ(fx.payrollColumn("Отчество"), QStringList({u("Петрович"), u("Борисович"), u("Али оглы"), u("Яковлевич")}));
-    EXPECT_EQ(fx.payrollColumn("Номер счёта"), QStringList({u("40817810000000000002"), u("40817810000000000007"),
-                                                             u("40817810000000000003"), u("40817810000000000001")}));
+    EXPECT_EQ(fx.payrollColumn("Фамилия"),
+              QStringList({u("Абрамов"), u("Борисов"), u("Мамедов"), u("Яковлев")}));
+    EXPECT_EQ(fx.payrollColumn("Отчество"),
+              QStringList({u("Петрович"), u("Борисович"), u("Али оглы"), u("Яковлевич")}));
+    EXPECT_EQ(fx.payrollColumn("Номер счёта"),
+              QStringList({u("40817810000000000002"), u("40817810000000000007"), u("40817810000000000003"),
+                           u("40817810000000000001")}));
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList({u("1500.5"), u("2500.25"), u("20000.5"), u("13050")}));
     EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({u("1"), u("2"), u("3"), u("4")}));
     EXPECT_EQ(fx.f1().Label23->text(), u("4"));
@@ -72,7 +75,8 @@ TEST(PayrollWorkbook, ReplacesTheListThenSortsRenumbersTotalsAndReportsTheSkippe
 
     // What was loaded is in the database, not only on the screen.
     fx.restart();
-    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Борисов"), u("Мамедов"), u("Яковлев")}));
+    EXPECT_EQ(fx.payrollColumn("Фамилия"),
+              QStringList({u("Абрамов"), u("Борисов"), u("Мамедов"), u("Яковлев")}));
     EXPECT_EQ(fx.f1().Label19->text(), u("37051,25 руб."));
 }
 
@@ -103,14 +107,16 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
         QString path;
         QString message;
     } cases[] = {
-        {fx.folder.path("cut.xlsx"), u("Не удалось прочитать файл «cut.xlsx».\nКнига Excel повреждена или обрезана.")},
-        {fx.folder.path("noise.xlsx"),
-         u("Не удалось прочитать файл «noise.xlsx».\nЭто не книга Excel (.xlsx): файл повреждён, обрезан или другого вида.")},
-        {importFixture(u("employees.xlsx")),
-         u("В файле «employees.xlsx» не найдены столбцы: Сумма.\nНужна строка заголовков со столбцами «Фамилия» "
-           "(или «ФИО»), «Номер счёта» и «Сумма».")},
-        {fx.folder.path("bad.csv"), u("В файле «bad.csv» нет ни одной строки, которую можно загрузить в список на "
-                                      "выплату.\nстрока 2, Иванов: неверная сумма «абв»")},
+        {fx.folder.path("cut.xlsx"),
+         u("Не удалось прочитать файл «cut.xlsx».\nКнига Excel повреждена или обрезана.")},
+        {fx.folder.path("noise.xlsx"), u("Не удалось прочитать файл «noise.xlsx».\nЭто не книга Excel "
+                                         "(.xlsx): файл повреждён, обрезан или другого вида.")},
+        {importFixture(u("employees.xlsx")), u("В файле «employees.xlsx» не найдены столбцы: Сумма.\nНужна "
+                                               "строка заголовков со столбцами «Фамилия» "
+                                               "(или «ФИО»), «Номер счёта» и «Сумма».")},
+        {fx.folder.path("bad.csv"),
+         u("В файле «bad.csv» нет ни одной строки, которую можно загрузить в список на "
+           "выплату.\nстрока 2, Иванов: неверная сумма «абв»")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -126,8 +132,10 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
 TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
     PayrollFx fx;
     fx.startWithList();
-    fx.folder.write("twice.csv", u("ФИО;Номер счёта;Сумма\r\nИванов Иван Иванович;40817810000000000001;100\r\n"
-                                   "Иванов Иван Иванович;40817810000000000001;50,5\r\n").toUtf8());
+    fx.folder.write("twice.csv",
+                    u("ФИО;Номер счёта;Сумма\r\nИванов Иван Иванович;40817810000000000001;100\r\n"
+                      "Иванов Иван Иванович;40817810000000000001;50,5\r\n")
+                        .toUtf8());
     fx.prompter().answer(Yes);
     fx.importFile(fx.folder.path("twice.csv"));
     ASSERT_EQ(fx.prompter().records().size(), 2);

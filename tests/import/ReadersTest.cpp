@@ -1,15 +1,16 @@
 // The readers: text encodings and delimiters, workbook parts and files, DBF tables, bad files.
 #include "ImportTestSupport.h"
-
 #include "import/DbfReader.h"
 #include "import/ImportFile.h"
 #include "import/TextEncoding.h"
 #include "import/TextListReader.h"
 #include "import/XlsxReader.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "support/TestFolder.h"
 
 #include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,8 +19,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 QByteArray utf16le(const QString& s, bool bom) {
     QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
@@ -42,8 +41,9 @@ QByteArray randomBytes(int n, unsigned seed) {
 // ---- text lists ----
 
 TEST(TextEncodingDetection, TellsEachEncodingAndDecodesTheTextBack) {
-    const QString names = u("Фамилия;Имя;Отчество;Номер счета\r\nШишкин;Иван;Иванович;40817810500000000011\r\n"
-                            "Щукина;Юлия;Эдуардовна;40817810500000000012\r\nЁлкин;Пётр;Фёдорович;408178105\r\n");
+    const QString names =
+        u("Фамилия;Имя;Отчество;Номер счета\r\nШишкин;Иван;Иванович;40817810500000000011\r\n"
+          "Щукина;Юлия;Эдуардовна;40817810500000000012\r\nЁлкин;Пётр;Фёдорович;408178105\r\n");
     const QString upper = u("ШИШКИН ИВАН ИВАНОВИЧ 40817810500000000011\r\nЩУКИНА ЮЛИЯ ЭДУАРДОВНА 408\r\n");
     const QString short1 = u("Ёлкин\r\n");
     struct Case {
@@ -62,7 +62,8 @@ TEST(TextEncodingDetection, TellsEachEncodingAndDecodesTheTextBack) {
         {"DOS-866, capitals", toCp866(upper), TextEncoding::Cp866, upper},
         {"Windows-1251, one word", toCp1251(short1), TextEncoding::Cp1251, short1},
         {"DOS-866, one word", toCp866(short1), TextEncoding::Cp866, short1},
-        {"plain ASCII", QByteArray("FAM;IM\r\nIvanov;Ivan\r\n"), TextEncoding::Utf8, u("FAM;IM\r\nIvanov;Ivan\r\n")},
+        {"plain ASCII", QByteArray("FAM;IM\r\nIvanov;Ivan\r\n"), TextEncoding::Utf8,
+         u("FAM;IM\r\nIvanov;Ivan\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +99,8 @@ TEST(TextDelimiterDetection, PicksTheDelimiterThatSplitsEveryLineAlike) {
 }
 
 TEST(TextListSplitting, QuotesBlankLinesAndLineNumbers) {
-    const QString text = u("Фамилия;Имя\r\n\r\n\"Жуков; младший\";\"Фё\"\"дор\"\r\n\"Две\nстроки\";x\r\n  ;  \r\nПоследний;y");
+    const QString text =
+        u("Фамилия;Имя\r\n\r\n\"Жуков; младший\";\"Фё\"\"дор\"\r\n\"Две\nстроки\";x\r\n  ;  \r\nПоследний;y");
     const QVector<ImportRow> rows = splitDelimited(text, ';');
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].line, 1);
@@ -109,7 +111,8 @@ TEST(TextListSplitting, QuotesBlankLinesAndLineNumbers) {
     EXPECT_EQ(rows[3].line, 7);
     EXPECT_EQ(rows[3].cells[0].text, u("Последний"));
 
-    const QVector<ImportRow> blanks = splitDelimited(u("Иванов   Иван  Иванович 408 \nПетров Пётр\n"), QChar());
+    const QVector<ImportRow> blanks =
+        splitDelimited(u("Иванов   Иван  Иванович 408 \nПетров Пётр\n"), QChar());
     ASSERT_EQ(blanks.size(), 2);
     EXPECT_EQ(blanks[0].cells.size(), 4);
     EXPECT_EQ(blanks[0].cells[3].text, u("408"));
@@ -131,7 +134,8 @@ TEST(TextListFiles, ListsWrittenByOtherProgramsRead) {
          "текст UTF-8, разделитель — табуляция",
          {{u("FILIAL"), u("FAM"), u("IM"), u("OT"), u("LS"), u("VID"), u("VAL")},
           {u("8607"), u("Чернов"), u("Юрий"), u("Эмильевич"), u("40817810600000000021"), u("01"), u("810")},
-          {u("8607"), u("Цветаева"), u("Ёлка"), u("Щедровна"), u("40817810600000000022"), u("01"), u("810")}}},
+          {u("8607"), u("Цветаева"), u("Ёлка"), u("Щедровна"), u("40817810600000000022"), u("01"),
+           u("810")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -146,7 +150,8 @@ TEST(TextListFiles, ListsWrittenByOtherProgramsRead) {
 TEST(XlsxParts, SharedStringsJoinRichRunsAndLeaveOutPhoneticOnes) {
     const QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"4\" uniqueCount=\"4\">"
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"4\" "
+        "uniqueCount=\"4\">"
         "<si><t>Фамилия</t></si>"
         "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>Ива</t></r><r><t xml:space=\"preserve\">нов </t></r>"
         "<rPh sb=\"0\" eb=\"1\"><t>ИГНОРИРОВАТЬ</t></rPh><phoneticPr fontId=\"1\"/></si>"
@@ -163,8 +168,10 @@ TEST(XlsxParts, SheetCellsByTheirReferencesWithGapsAndTypes) {
     const QByteArray xml =
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
         "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"D2\" t=\"s\"><v>1</v></c></row>"
-        "<row r=\"5\"><c r=\"B5\" t=\"s\"><v>2</v></c><c t=\"inlineStr\"><is><r><t>Ив</t></r><r><t>ан</t></r></is></c>"
-        "<c r=\"D5\" s=\"3\"><v>4.0817810099910003E+19</v></c><c r=\"E5\" t=\"str\"><f>A1</f><v>формула</v></c>"
+        "<row r=\"5\"><c r=\"B5\" t=\"s\"><v>2</v></c><c "
+        "t=\"inlineStr\"><is><r><t>Ив</t></r><r><t>ан</t></r></is></c>"
+        "<c r=\"D5\" s=\"3\"><v>4.0817810099910003E+19</v></c><c r=\"E5\" "
+        "t=\"str\"><f>A1</f><v>формула</v></c>"
         "<c r=\"F5\" t=\"b\"><v>1</v></c><c r=\"G5\"><v>1500.5</v></c><c r=\"H5\" t=\"e\"><v>#N/A</v></c>"
         "<c r=\"I5\" s=\"1\"/></row>"
         "<row><c r=\"A6\"><v>7</v></c></row>"
@@ -175,8 +182,8 @@ TEST(XlsxParts, SheetCellsByTheirReferencesWithGapsAndTypes) {
     EXPECT_EQ(t.rows[1].line, 5);
     EXPECT_EQ(t.rows[2].line, 6);
     EXPECT_EQ(texts(t)[0], QStringList({QString(), u("Фамилия"), QString(), u("Номер счёта")}));
-    EXPECT_EQ(texts(t)[1], QStringList({QString(), u("Иванов"), u("Иван"), u("40817810099910000000"), u("формула"),
-                                         u("ИСТИНА"), u("1500.5"), u("#N/A")}));
+    EXPECT_EQ(texts(t)[1], QStringList({QString(), u("Иванов"), u("Иван"), u("40817810099910000000"),
+                                        u("формула"), u("ИСТИНА"), u("1500.5"), u("#N/A")}));
     EXPECT_TRUE(t.rows[1].cells[3].numeric);
     EXPECT_EQ(t.rows[1].cells[3].text, u("4.0817810099910003E+19"));
     EXPECT_FALSE(t.rows[1].cells[1].numeric);
@@ -185,7 +192,9 @@ TEST(XlsxParts, SheetCellsByTheirReferencesWithGapsAndTypes) {
     EXPECT_EQ(t.columnName(27), u("AB"));
 
     // A shared string index outside the table is damage, not a crash.
-    EXPECT_NE(importErrorOf([&] { xlsx::parseSheet("<sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData>", shared); }),
+    EXPECT_NE(importErrorOf([&] {
+                  xlsx::parseSheet("<sheetData><row><c t=\"s\"><v>9</v></c></row></sheetData>", shared);
+              }),
               u("(no error)"));
 }
 
@@ -195,9 +204,17 @@ TEST(XlsxParts, CellReferences) {
         bool ok;
         int column, row;
     } cases[] = {
-        {"A1", true, 0, 1},           {"Z9", true, 25, 9},     {"AA10", true, 26, 10}, {"$B$3", true, 1, 3},
-        {"XFD1048576", true, 16383, 1048576}, {"XFE1", false, 0, 0}, {"A1048577", false, 0, 0},
-        {"A0", false, 0, 0},          {"1A", false, 0, 0},     {"", false, 0, 0},      {"Ж5", false, 0, 0},
+        {"A1", true, 0, 1},
+        {"Z9", true, 25, 9},
+        {"AA10", true, 26, 10},
+        {"$B$3", true, 1, 3},
+        {"XFD1048576", true, 16383, 1048576},
+        {"XFE1", false, 0, 0},
+        {"A1048577", false, 0, 0},
+        {"A0", false, 0, 0},
+        {"1A", false, 0, 0},
+        {"", false, 0, 0},
+        {"Ж5", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ref);
@@ -223,8 +240,8 @@ TEST(XlsxFile, FirstSheetOfAWorkbookWrittenByOpenpyxl) {
     for (const ImportRow& r : t.rows) lines << r.line;
     EXPECT_EQ(lines, QVector<int>({1, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
     EXPECT_EQ(cellText(t.rows[0].cells[0]), u("Список сотрудников ООО «Ромашка» на 01.03.2024"));
-    EXPECT_EQ(texts(t)[1], QStringList({u("№"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта"),
-                                         u("Вид"), QString(), u("Валюта")}));
+    EXPECT_EQ(texts(t)[1], QStringList({u("№"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"),
+                                        u("Номер счёта"), u("Вид"), QString(), u("Валюта")}));
     const ImportRow& ivanov = t.rows[2];
     EXPECT_EQ(ivanov.cells[5].text, u("40817810099910004312"));
     EXPECT_FALSE(ivanov.cells[5].numeric);
@@ -238,10 +255,12 @@ TEST(XlsxFile, SizeLimitsStopAPartThatUnpacksTooFar) {
     const QByteArray bytes = readBytes(importFixture(u("employees.xlsx")));
     XlsxLimits small;
     small.maxEntryBytes = 2000;  // the sheet is larger unpacked
-    EXPECT_EQ(importErrorOf([&] { readXlsx(bytes, small); }), u("Книга Excel слишком велика для списка сотрудников."));
+    EXPECT_EQ(importErrorOf([&] { readXlsx(bytes, small); }),
+              u("Книга Excel слишком велика для списка сотрудников."));
     XlsxLimits fewCells;
     fewCells.maxCells = 20;
-    EXPECT_EQ(importErrorOf([&] { readXlsx(bytes, fewCells); }), u("Книга Excel слишком велика для списка сотрудников."));
+    EXPECT_EQ(importErrorOf([&] { readXlsx(bytes, fewCells); }),
+              u("Книга Excel слишком велика для списка сотрудников."));
     XlsxLimits narrow;
     narrow.maxColumn = 3;  // cells further right are not read
     const ImportTable t = readXlsx(bytes, narrow);
@@ -252,9 +271,10 @@ TEST(XlsxFile, SizeLimitsStopAPartThatUnpacksTooFar) {
 
 TEST(DbfFile, CodePageByTheLanguageByteOrByTheText) {
     const QStringList fields = {u("FAM"), u("IM"), u("OT"), u("NSCH")};
-    const std::vector<QStringList> records = {{u("Шишкин"), u("Иван"), u("Ильич"), u("40817810500000000011")},
-                                              {u("ЩУКИНА"), u("ЮЛИЯ"), u("ЭДУАРДОВНА"), u("40817810500000000012")},
-                                              {u("Ёлкин"), u("Пётр"), u("Фёдорович"), u("40817810500000000013")}};
+    const std::vector<QStringList> records = {
+        {u("Шишкин"), u("Иван"), u("Ильич"), u("40817810500000000011")},
+        {u("ЩУКИНА"), u("ЮЛИЯ"), u("ЭДУАРДОВНА"), u("40817810500000000012")},
+        {u("Ёлкин"), u("Пётр"), u("Фёдорович"), u("40817810500000000013")}};
     struct Case {
         const char* what;
         bool dos;
@@ -312,7 +332,8 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
     for (qsizetype i = sheetAt + 100; i < sheetAt + 140; ++i) corrupt[i] = char(corrupt[i] ^ 0x5A);
     QByteArray dbf;
     {
-        writeDbf(folder.path("full.dbf"), {u("FAM"), u("LS")}, {{u("Иванов"), u("1")}, {u("Петров"), u("2")}}, true, 0x26);
+        writeDbf(folder.path("full.dbf"), {u("FAM"), u("LS")}, {{u("Иванов"), u("1")}, {u("Петров"), u("2")}},
+                 true, 0x26);
         dbf = readBytes(folder.path("full.dbf"));
     }
     struct Case {
@@ -323,13 +344,15 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
         {"half.xlsx", xlsx.left(xlsx.size() / 2), "Книга Excel повреждена или обрезана."},
         {"tail-cut.xlsx", xlsx.left(xlsx.size() - 10), "Книга Excel повреждена или обрезана."},
         {"corrupt.xlsx", corrupt, "Книга Excel повреждена или обрезана."},
-        {"random.xlsx", randomBytes(4096, 1), "Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."},
+        {"random.xlsx", randomBytes(4096, 1),
+         "Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."},
         {"random.txt", randomBytes(4096, 2),
          "Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."},
         {"random.dbf", randomBytes(4096, 3), "Таблица DBF повреждена или обрезана."},
         {"cut.dbf", dbf.left(dbf.size() - 20), "Таблица DBF повреждена или обрезана."},
         {"old.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + randomBytes(500, 4),
-         "Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как «Книга Excel (.xlsx)» и "
+         "Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как «Книга Excel "
+         "(.xlsx)» и "
          "откройте снова."},
         {"empty.txt", QByteArray(), "Файл пуст."},
         {"blank.csv", QByteArray("\r\n ; ;\r\n\r\n"), "В файле нет ни одной строки с данными."},

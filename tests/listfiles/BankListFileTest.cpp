@@ -5,6 +5,7 @@
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/TestFolder.h"
 
@@ -16,17 +17,15 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <iomanip>
-
-#include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 BankListHeader sampleHeader() {
     BankListHeader h;
@@ -52,7 +51,8 @@ std::vector<BankListRow> sampleRows() {
 }
 
 // Every cell of the list as the bank should see it, row by row.
-std::vector<std::array<QString, 7>> expectedCells(const BankListHeader& h, const std::vector<BankListRow>& rows) {
+std::vector<std::array<QString, 7>> expectedCells(const BankListHeader& h,
+                                                  const std::vector<BankListRow>& rows) {
     std::vector<std::array<QString, 7>> c;
     auto dos = [](const QString& s) { return ConvertCodePage(ConvertCodePage(s)); };  // as stored
     c.push_back({dos(h.bankName)});
@@ -60,10 +60,12 @@ std::vector<std::array<QString, 7>> expectedCells(const BankListHeader& h, const
     c.push_back({u("Зачисление"), h.kindCode, h.currency});
     c.push_back({u("Наименование,ОГРН,№ банк.счета"), dos(h.organization), h.ogrn, h.account});
     c.push_back({u("По договору:"), dos(h.contractNumber), u("от"), h.contractDate});
-    c.push_back({u("№ п/п"), u("Номер счета"), u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Примечание")});
+    c.push_back(
+        {u("№ п/п"), u("Номер счета"), u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Примечание")});
     Totaliser total;
     for (const BankListRow& r : rows) {
-        c.push_back({r.number, r.account, dos(r.surname), dos(r.name), dos(r.patronymic), amountFileText(r.amount)});
+        c.push_back(
+            {r.number, r.account, dos(r.surname), dos(r.name), dos(r.patronymic), amountFileText(r.amount)});
         total.add(r.amount);
     }
     c.push_back({QString(), u("ИТОГО:"), {}, {}, {}, amountFileText(total.total())});
@@ -88,13 +90,14 @@ TEST(BankListName, NumberIsThreeDigitsAndResetOutsideOneTo999) {
         int number;
         const char* name;
     } cases[] = {
-        {"f", "1234", 1, "f1234001.dbf"}, {"f", "1234", 9, "f1234009.dbf"},   {"f", "1234", 10, "f1234010.dbf"},
-        {"f", "1234", 99, "f1234099.dbf"}, {"f", "1234", 100, "f1234100.dbf"}, {"f", "1234", 999, "f1234999.dbf"},
-        {"f", "1234", 0, "f1234001.dbf"}, {"f", "1234", 1000, "f1234001.dbf"}, {"f", "1234", 4711, "f1234001.dbf"},
-        {"f", "1234", -5, "f1234001.dbf"}, {"t", "12", 5, "t12005.dbf"},       {"f", "0042", 77, "f0042077.dbf"},
+        {"f", "1234", 1, "f1234001.dbf"},    {"f", "1234", 9, "f1234009.dbf"},
+        {"f", "1234", 10, "f1234010.dbf"},   {"f", "1234", 99, "f1234099.dbf"},
+        {"f", "1234", 100, "f1234100.dbf"},  {"f", "1234", 999, "f1234999.dbf"},
+        {"f", "1234", 0, "f1234001.dbf"},    {"f", "1234", 1000, "f1234001.dbf"},
+        {"f", "1234", 4711, "f1234001.dbf"}, {"f", "1234", -5, "f1234001.dbf"},
+        {"t", "12", 5, "t12005.dbf"},        {"f", "0042", 77, "f0042077.dbf"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(bankListFileName(c.filial, c.branch, c.number), c.name) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(bankListFileName(c.filial, c.branch, c.number), c.name) << c.name;
 }
 
 TEST(BankListName, PathTakesTheFilialLetterFromTheSettings) {
@@ -107,7 +110,8 @@ TEST(BankListName, PathTakesTheFilialLetterFromTheSettings) {
 }
 
 TEST_F(BankListTest, OneEmployeeGivesEightRecordsIn1946Bytes) {
-    std::vector<BankListRow> rows = {{"1", "40817810000000000001", u("Иванов"), u("Иван"), u("Иванович"), 1000}};
+    std::vector<BankListRow> rows = {
+        {"1", "40817810000000000001", u("Иванов"), u("Иван"), u("Иванович"), 1000}};
     writeBankList(path, sampleHeader(), rows, &clock);
     QByteArray f = readAll(path);
     ASSERT_EQ(f.size(), 1946);
@@ -118,7 +122,8 @@ TEST_F(BankListTest, OneEmployeeGivesEightRecordsIn1946Bytes) {
     EXPECT_EQ(f.back(), '\x1A');
     // Row 7, the employee: cells left-aligned, padded to 30, in the DOS code page.
     QByteArray row7 = f.mid(257 + 6 * 211, 211);
-    EXPECT_EQ(row7, " " + QByteArray("1").leftJustified(30) + QByteArray("40817810000000000001").leftJustified(30) +
+    EXPECT_EQ(row7, " " + QByteArray("1").leftJustified(30) +
+                        QByteArray("40817810000000000001").leftJustified(30) +
                         toCp866(u("Иванов")).leftJustified(30) + toCp866(u("Иван")).leftJustified(30) +
                         toCp866(u("Иванович")).leftJustified(30) + QByteArray("1000").leftJustified(30) +
                         QByteArray(30, ' '));
@@ -131,10 +136,16 @@ TEST_F(BankListTest, AmountsAreRoundedAndWrittenInTheShortestForm) {
     struct Case {
         double amount;
         const char* text;
-    } cases[] = {{1000, "1000"}, {99.999, "100"}, {1234.5, "1234.5"}, {0.25, "0.25"},
-                 {0.125, "0.12"}, {1500.004, "1500"}, {123456789012.34, "123456789012.34"}};
+    } cases[] = {{1000, "1000"},
+                 {99.999, "100"},
+                 {1234.5, "1234.5"},
+                 {0.25, "0.25"},
+                 {0.125, "0.12"},
+                 {1500.004, "1500"},
+                 {123456789012.34, "123456789012.34"}};
     std::vector<BankListRow> rows;
-    for (const Case& c : cases) rows.push_back({QString::number(rows.size() + 1), "4081", u("Ф"), u("И"), u("О"), c.amount});
+    for (const Case& c : cases)
+        rows.push_back({QString::number(rows.size() + 1), "4081", u("Ф"), u("И"), u("О"), c.amount});
     writeBankList(path, sampleHeader(), rows, &clock);
     BankListInfo info = readBankList(path);
     ASSERT_EQ(info.employees.size(), std::size(cases));
@@ -148,8 +159,9 @@ TEST_F(BankListTest, AmountsAreRoundedAndWrittenInTheShortestForm) {
 }
 
 TEST(BankListAmount, TextIsThatOfAmountFileTextForEveryAmount) {
-    std::vector<double> values = {0.0, -0.0, 0.004, 0.005, 0.015, 0.125, 0.135, 1, 1.1, 1.01, 1.10, 99.999, -12.5,
-                                  -0.001, 1e12 + 0.35, 9999999999999.99, 1e13, 2.5e14, 1e20, -3e15, 1e-9};
+    std::vector<double> values = {0.0,  -0.0,   0.004, 0.005,  0.015, 0.125,  0.135,       1,
+                                  1.1,  1.01,   1.10,  99.999, -12.5, -0.001, 1e12 + 0.35, 9999999999999.99,
+                                  1e13, 2.5e14, 1e20,  -3e15,  1e-9};
     for (int i = -3000; i <= 30000; ++i) values.push_back(i * 0.001);
     std::uint64_t x = 88172645463325252ull;  // xorshift: amounts of every size, the same each run
     for (int i = 0; i < 200000; ++i) {
@@ -184,7 +196,8 @@ TEST_F(BankListTest, AnIndependentReaderSeesExactlyOurCells) {
     if (!QFileInfo::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
     const BankListHeader h = sampleHeader();
     std::vector<BankListRow> rows = sampleRows();
-    rows.push_back({"4", "40817810000000000004", u("Ёлкин-Щербаков-Ээээээээээээээ"), u("Ёлка №2"), u("ёё"), 0.5});
+    rows.push_back(
+        {"4", "40817810000000000004", u("Ёлкин-Щербаков-Ээээээээээээээ"), u("Ёлка №2"), u("ёё"), 0.5});
     writeBankList(path, h, rows, &clock);
 
     const char* script = R"(
@@ -206,7 +219,8 @@ print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for 
     ASSERT_EQ(records.size(), qsizetype(expected.size()));
     for (qsizetype r = 0; r < records.size(); ++r)
         for (int f = 0; f < 7; ++f)
-            EXPECT_EQ(records[r].toArray()[f].toString(), expected[r][f]) << "row " << r + 1 << " field " << f + 1;
+            EXPECT_EQ(records[r].toArray()[f].toString(), expected[r][f])
+                << "row " << r + 1 << " field " << f + 1;
     EXPECT_EQ(records[9].toArray()[2].toString(), u("Ёлкин-Щербаков-Ээээээээээээээ"));
     EXPECT_EQ(records[9].toArray()[3].toString(), u("Ёлка №2"));
 }
@@ -224,17 +238,27 @@ TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {
         std::function<void(BankListHeader&, std::vector<BankListRow>&)> change;
         const char* message;
     } cases[] = {
-        {[&](BankListHeader&, std::vector<BankListRow>& r) { r.push_back({"2", "2", thirty + u("а "), u("Ян"), u("Ли"), 1}); },
+        {[&](BankListHeader&, std::vector<BankListRow>& r) {
+             r.push_back({"2", "2", thirty + u("а "), u("Ян"), u("Ли"), 1});
+         },
          "Значение поля \"Фамилия\" у сотрудника Щербаковская-Ёлкина-Константина Ян Ли (№ п/п 2) длиннее 30 "
          "символов (в файле списка для него отведено 30 байт). Список не сформирован."},
-        {[&](BankListHeader&, std::vector<BankListRow>& r) { r[0].surname = thirty; r[0].patronymic = QString(31, 'x'); },
-         "Значение поля \"Отчество\" у сотрудника Щербаковская-Ёлкина-Константин Ян xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx "
+        {[&](BankListHeader&, std::vector<BankListRow>& r) {
+             r[0].surname = thirty;
+             r[0].patronymic = QString(31, 'x');
+         },
+         "Значение поля \"Отчество\" у сотрудника Щербаковская-Ёлкина-Константин Ян "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx "
          "(№ п/п 1) длиннее 30 символов (в файле списка для него отведено 30 байт). Список не сформирован."},
-        {[&](BankListHeader& h, std::vector<BankListRow>&) { h.bankName = u("Публичное акционерное общество «Банк»"); },
-         "Значение поля \"Название банка\" длиннее 30 символов (в файле списка для него отведено 30 байт). Список не "
+        {[&](BankListHeader& h, std::vector<BankListRow>&) {
+             h.bankName = u("Публичное акционерное общество «Банк»");
+         },
+         "Значение поля \"Название банка\" длиннее 30 символов (в файле списка для него отведено 30 байт). "
+         "Список не "
          "сформирован."},
         {[&](BankListHeader& h, std::vector<BankListRow>&) { h.contractNumber = QString(29, '1') + u("😀"); },
-         "Значение поля \"№ Договора\" длиннее 30 символов (в файле списка для него отведено 30 байт). Список не "
+         "Значение поля \"№ Договора\" длиннее 30 символов (в файле списка для него отведено 30 байт). "
+         "Список не "
          "сформирован."},
     };
     for (const Case& c : cases) {
@@ -252,7 +276,8 @@ TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
     writeBankList(path, sampleHeader(), sampleRows(), &clock);
     const QByteArray old = readAll(path);
     std::vector<BankListRow> many;
-    for (int i = 1; i <= 50; ++i) many.push_back({QString::number(i), "408", u("Петров"), u("Пётр"), u("Петрович"), double(i)});
+    for (int i = 1; i <= 50; ++i)
+        many.push_back({QString::number(i), "408", u("Петров"), u("Пётр"), u("Петрович"), double(i)});
     {
         FileSizeLimit limit(5000);  // the disk fills up half way
         QString err = errorOf([&] { writeBankList(path, sampleHeader(), many, &clock); });
@@ -296,8 +321,8 @@ TEST_F(BankListTest, TheReaderGivesTheValuesOtherWindowsRelyOn) {
         EXPECT_EQ(info.total, "2834.5");
         if (withEmployees) {
             ASSERT_EQ(info.employees.size(), 3u);
-            EXPECT_EQ(info.employees[0], (std::array<QString, 7>{"1", "40817810000000000001", u("Ёжикова"), u("Алёна"),
-                                                                  u("Петровна"), "1500", ""}));
+            EXPECT_EQ(info.employees[0], (std::array<QString, 7>{"1", "40817810000000000001", u("Ёжикова"),
+                                                                 u("Алёна"), u("Петровна"), "1500", ""}));
             EXPECT_EQ(info.employees[2][2], u("Щукин-Пересветов"));
             EXPECT_EQ(info.employees[2][4], "");
         } else {

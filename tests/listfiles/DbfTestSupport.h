@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <ostream>
-
 #include <sys/resource.h>
 
 namespace zorvik::test {

@@ -1,20 +1,19 @@
 // Every message TDBF raises, each from the situation that causes it, and the state it leaves.
 #include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
+#include "platform/Text.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct Env {
     TestFolder folder;
@@ -44,27 +43,52 @@ struct Case {
     std::function<void(Env&)> run;
 };
 
-const QString kBusy = u("Файл list.dbf невозможно открыть в монопольном\rрежиме, т.к. он уже используется "
-                        "другой программой");
+const QString kBusy =
+    u("Файл list.dbf невозможно открыть в монопольном\rрежиме, т.к. он уже используется "
+      "другой программой");
 
 const Case kCases[] = {
     {"TableName: Это свойство нельзя изменять, если файл открыт",
-     [](Env& e) { e.open(0); e.t.SetTableName(e.folder.path("other.dbf")); }},
+     [](Env& e) {
+         e.open(0);
+         e.t.SetTableName(e.folder.path("other.dbf"));
+     }},
     {"TableName: Недопустимый тип файла", [](Env& e) { e.t.SetTableName(e.folder.path("list.txt")); }},
     {"Exclusive: Это свойство нельзя изменять, если файл открыт",
-     [](Env& e) { e.open(0); e.t.SetExclusive(false); }},
+     [](Env& e) {
+         e.open(0);
+         e.t.SetExclusive(false);
+     }},
     {"AddFieldDefs: В открытом файле нельзя изменять описания полей",
-     [](Env& e) { e.open(0); e.t.AddFieldDefs("X", dbfCharacter, 1, 0); }},
+     [](Env& e) {
+         e.open(0);
+         e.t.AddFieldDefs("X", dbfCharacter, 1, 0);
+     }},
     {"AddFieldDefs: Недопустимый размер поля", [](Env& e) { e.t.AddFieldDefs("X", dbfLogical, 0, 0); }},
     {"AddFieldDefs: Недопустимый размер поля",  // a record over 4000 bytes
-     [](Env& e) { for (int i = 0; i < 16; ++i) e.t.AddFieldDefs("X", dbfCharacter, 250, 0); }},
-    {"AddFieldDefs: Недопустимое значение FldPrecision", [](Env& e) { e.t.AddFieldDefs("X", dbfNumeric, 5, 4); }},
-    {"AddFieldDefs: Недопустимое значение FldPrecision", [](Env& e) { e.t.AddFieldDefs("X", dbfFloat, 1, 1); }},
+     [](Env& e) {
+         for (int i = 0; i < 16; ++i) e.t.AddFieldDefs("X", dbfCharacter, 250, 0);
+     }},
+    {"AddFieldDefs: Недопустимое значение FldPrecision",
+     [](Env& e) { e.t.AddFieldDefs("X", dbfNumeric, 5, 4); }},
+    {"AddFieldDefs: Недопустимое значение FldPrecision",
+     [](Env& e) { e.t.AddFieldDefs("X", dbfFloat, 1, 1); }},
     {"AddFieldDefs: Недопустимый тип поля", [](Env& e) { e.t.AddFieldDefs("X", TDBFFieldType(7), 1, 0); }},
-    {"CreateTable: Необходимо закрыть открытый файл", [](Env& e) { e.open(0); e.t.CreateTable(); }},
+    {"CreateTable: Необходимо закрыть открытый файл",
+     [](Env& e) {
+         e.open(0);
+         e.t.CreateTable();
+     }},
     {"CreateTable: Необходимо указать имя файла",
-     [](Env& e) { e.t.AddFieldDefs("X", dbfCharacter, 1, 0); e.t.CreateTable(); }},
-    {"CreateTable: Не заданы описания полей", [](Env& e) { e.t.SetTableName(e.path); e.t.CreateTable(); }},
+     [](Env& e) {
+         e.t.AddFieldDefs("X", dbfCharacter, 1, 0);
+         e.t.CreateTable();
+     }},
+    {"CreateTable: Не заданы описания полей",
+     [](Env& e) {
+         e.t.SetTableName(e.path);
+         e.t.CreateTable();
+     }},
     {"CreateTable: Невозможно создать файл {folder}no/list.dbf",
      [](Env& e) {
          e.t.AddFieldDefs("X", dbfCharacter, 1, 0);
@@ -85,8 +109,16 @@ const Case kCases[] = {
          FileSizeLimit limit(65);  // the header fits, the end marker does not
          e.t.CreateTable();
      }},
-    {"Open: Необходимо закрыть открытый файл", [](Env& e) { e.open(0); e.t.Open(); }},
-    {"Open: Не найден файл {folder}list.dbf", [](Env& e) { e.t.SetTableName(e.path); e.t.Open(); }},
+    {"Open: Необходимо закрыть открытый файл",
+     [](Env& e) {
+         e.open(0);
+         e.t.Open();
+     }},
+    {"Open: Не найден файл {folder}list.dbf",
+     [](Env& e) {
+         e.t.SetTableName(e.path);
+         e.t.Open();
+     }},
     {"{busy}",
      [](Env& e) {
          e.open(0);
@@ -95,9 +127,21 @@ const Case kCases[] = {
          other.Open();
      }},
     {"Close: Файл не открыт", [](Env& e) { e.t.Close(); }},
-    {"First: В файле нет записей", [](Env& e) { e.open(0); e.t.First(); }},
-    {"Last: В файле нет записей", [](Env& e) { e.open(0); e.t.Last(); }},
-    {"Next: В файле нет записей", [](Env& e) { e.open(0); e.t.Next(); }},
+    {"First: В файле нет записей",
+     [](Env& e) {
+         e.open(0);
+         e.t.First();
+     }},
+    {"Last: В файле нет записей",
+     [](Env& e) {
+         e.open(0);
+         e.t.Last();
+     }},
+    {"Next: В файле нет записей",
+     [](Env& e) {
+         e.open(0);
+         e.t.Next();
+     }},
     {"Prior: В файле нет записей", [](Env& e) { e.t.Prior(); }},
     {"Append: Ошибка сохранения записи", [](Env& e) { e.t.Append(); }},
     {"Append: Ошибка сохранения записи",
@@ -109,12 +153,31 @@ const Case kCases[] = {
          FileSizeLimit limit(77);
          e.t.Append();
      }},
-    {"GetFieldData: Неверный номер поля: 0", [](Env& e) { e.open(1); e.t.GetFieldData(0); }},
-    {"GetFieldData: Неверный номер поля: 2", [](Env& e) { e.open(1); e.t.GetFieldData(2); }},
-    {"SetFieldData: Неверный номер поля: -1", [](Env& e) { e.open(1); e.t.SetFieldData(-1, QByteArray("x")); }},
-    {"SetFieldData: Неверный номер поля: 2", [](Env& e) { e.open(1); e.t.SetFieldData(2, QByteArray("x")); }},
+    {"GetFieldData: Неверный номер поля: 0",
+     [](Env& e) {
+         e.open(1);
+         e.t.GetFieldData(0);
+     }},
+    {"GetFieldData: Неверный номер поля: 2",
+     [](Env& e) {
+         e.open(1);
+         e.t.GetFieldData(2);
+     }},
+    {"SetFieldData: Неверный номер поля: -1",
+     [](Env& e) {
+         e.open(1);
+         e.t.SetFieldData(-1, QByteArray("x"));
+     }},
+    {"SetFieldData: Неверный номер поля: 2",
+     [](Env& e) {
+         e.open(1);
+         e.t.SetFieldData(2, QByteArray("x"));
+     }},
     {"SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 1",
-     [](Env& e) { e.open(1); e.t.SetFieldData(1, QByteArray("12345678901")); }},
+     [](Env& e) {
+         e.open(1);
+         e.t.SetFieldData(1, QByteArray("12345678901"));
+     }},
     {"SetFieldData: Ошибка данных - Ряд: 2, Поле: 1",
      [](Env& e) {
          e.t.AddFieldDefs("N", dbfNumeric, 8, 2);

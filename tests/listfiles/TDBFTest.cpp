@@ -2,6 +2,7 @@
 #include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -13,8 +14,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class TDBFTest : public ::testing::Test {
 protected:
@@ -105,9 +104,12 @@ TEST_F(TDBFTest, FieldTypesAreStoredWithTheirWidthsAndDecimals) {
         char letter;
         int width, decimals;
     } cases[] = {
-        {"flag", dbfLogical, 5, 0, 'L', 1, 0},     {"day", dbfDate, 3, 0, 'D', 8, 0},
-        {"rate", dbfFloat, 10, 3, 'F', 10, 3},     {"sum", dbfNumeric, 12, 2, 'N', 12, 2},
-        {"whole", dbfNumeric, 4, 0, 'N', 4, 0},    {"text", dbfCharacter, 200, 7, 'C', 200, 0},
+        {"flag", dbfLogical, 5, 0, 'L', 1, 0},
+        {"day", dbfDate, 3, 0, 'D', 8, 0},
+        {"rate", dbfFloat, 10, 3, 'F', 10, 3},
+        {"sum", dbfNumeric, 12, 2, 'N', 12, 2},
+        {"whole", dbfNumeric, 4, 0, 'N', 4, 0},
+        {"text", dbfCharacter, 200, 7, 'C', 200, 0},
         {"LONGFIELDNAME", dbfCharacter, 1, 0, 'C', 1, 0},
     };
     TDBF t(&clock);
@@ -358,14 +360,15 @@ TEST_F(TDBFTest, TableNameTakesOnlyDbfFiles) {
         QString name;
         bool accepted;
     } cases[] = {
-        {folder.path("a.dbf"), true},     {folder.path("A.DBF"), true},  {folder.path("list.Dbf"), true},
-        {folder.path("a.txt"), false},    {folder.path("a"), false},     {folder.path("adbf"), false},
+        {folder.path("a.dbf"), true},      {folder.path("A.DBF"), true},    {folder.path("list.Dbf"), true},
+        {folder.path("a.txt"), false},     {folder.path("a"), false},       {folder.path("adbf"), false},
         {folder.path("a.dbf.txt"), false}, {folder.path("x.dbf/a"), false},
     };
     for (const Case& c : cases) {
         TDBF t(&clock);
         QString err = errorOf([&] { t.SetTableName(c.name); });
-        EXPECT_EQ(err, c.accepted ? u("(no error)") : u("TableName: Недопустимый тип файла")) << c.name.toStdString();
+        EXPECT_EQ(err, c.accepted ? u("(no error)") : u("TableName: Недопустимый тип файла"))
+            << c.name.toStdString();
         EXPECT_EQ(t.TableName(), c.accepted ? c.name : QString());
     }
 }
@@ -414,8 +417,9 @@ TEST_F(TDBFTest, ConvertCodePageTakesTheDosCodePageRules) {
 
 TEST_F(TDBFTest, ExclusiveOpenersShareWithNobody) {
     createNumbered(1);
-    const QString busy = u("Файл t.dbf невозможно открыть в монопольном\rрежиме, т.к. он уже используется "
-                           "другой программой");
+    const QString busy =
+        u("Файл t.dbf невозможно открыть в монопольном\rрежиме, т.к. он уже используется "
+          "другой программой");
     struct Case {
         bool first, second, secondOpens;
     } cases[] = {{true, true, false}, {true, false, false}, {false, true, false}, {false, false, true}};
@@ -516,14 +520,17 @@ TEST_F(TDBFTest, FilesOfOtherWritersAreRead) {
     longerHeader.insert(65, QByteArray(32, '\0'));  // header of 97 bytes: one more (empty) field
     longerHeader[8] = 97;
     const Case cases[] = {
-        {"signature blocks behind the data", dbfImage({{"A", 'C', 3}}, {"abc"}) + "SIGNATURE 0123 BICS", 1, 1},
+        {"signature blocks behind the data", dbfImage({{"A", 'C', 3}}, {"abc"}) + "SIGNATURE 0123 BICS", 1,
+         1},
         {"no end-of-file marker", dbfImage({{"A", 'C', 3}}, {"abc"}, 0, false), 1, 1},
         {"longer header", longerHeader, 2, 1},
-        {"fields shorter than the record", [] {
+        {"fields shorter than the record",
+         [] {
              QByteArray b = dbfImage({{"A", 'C', 3}}, {"abc"});
              b[10] = 10;
              return b + QByteArray(6, ' ');
-         }(), 1, 1},
+         }(),
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -573,7 +580,7 @@ TEST_F(TDBFTest, MalformedFilesAreRefusedCleanly) {
         EXPECT_EQ(t.RecordCount(), 0);
         EXPECT_EQ(errorOf([&] { t.GetFieldData(1); }), u("GetFieldData: Неверный номер поля: 1"));
         EXPECT_EQ(readAll(path), c.bytes);  // nothing written
-        writeAll(path, image());  // and the same component opens a sound file afterwards
+        writeAll(path, image());            // and the same component opens a sound file afterwards
         t.Open();
         EXPECT_EQ(t.GetFieldData(1), "first");
     }

@@ -1,5 +1,6 @@
 #include "lists_window/ListFiles.h"
 #include "lists_window/TForm10.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,8 +25,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 BankListHeader header(const QString& orderNumber = "17", const QString& kind = "01") {
     BankListHeader h;
@@ -51,8 +51,8 @@ std::vector<BankListRow> threeEmployees() {
 std::vector<BankListRow> employees(int n) {
     std::vector<BankListRow> rows;
     for (int i = 1; i <= n; ++i)
-        rows.push_back({QString::number(i), "4081781000000000" + QString::number(1000 + i), u("Петров"), u("Пётр"),
-                        u("Петрович"), 100.0 * i});
+        rows.push_back({QString::number(i), "4081781000000000" + QString::number(1000 + i), u("Петров"),
+                        u("Пётр"), u("Петрович"), 100.0 * i});
     return rows;
 }
 
@@ -113,7 +113,8 @@ struct ListsWindow : ProgramFixture {
     }
     static void clickHeader(TForm10& w, int c) {
         QHeaderView* h = w.ListView1->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));
     }
     static QAction* action(TForm10& w, const char* name) { return w.findChild<QAction*>(name); }
     static QPushButton* button(TForm10& w, const char* name) { return w.findChild<QPushButton*>(name); }
@@ -126,7 +127,9 @@ struct ListsWindow : ProgramFixture {
         f1().RecomputeTotal();
         f1().UpdatePayrollCount();
     }
-    QString setting(const char* key) { return TSettingsStore(folder.path("zelvo.ini")).option(key, "(none)"); }
+    QString setting(const char* key) {
+        return TSettingsStore(folder.path("zelvo.ini")).option(key, "(none)");
+    }
 };
 
 }  // namespace
@@ -137,9 +140,9 @@ TEST(ListFiles, KindOfCreditShownForEachCode) {
     struct Case {
         const char* code;
         const char* shown;
-    } cases[] = {{"001", "01"}, {"003", "03"}, {"007", "07"}, {"5", "5"},  {"01", "01"},  {"0", "0"},
-                 {"7", "7"},    {"12", "07"},  {"008", "07"}, {"x", ""},   {"", ""},      {"3a", ""},
-                 {"1.5", ""},   {"99999999999", ""}};
+    } cases[] = {{"001", "01"}, {"003", "03"}, {"007", "07"}, {"5", "5"},         {"01", "01"},
+                 {"0", "0"},    {"7", "7"},    {"12", "07"},  {"008", "07"},      {"x", ""},
+                 {"", ""},      {"3a", ""},    {"1.5", ""},   {"99999999999", ""}};
     for (const Case& c : cases) EXPECT_EQ(kindOfCreditText(c.code), u(c.shown)) << c.code;
 }
 
@@ -148,8 +151,8 @@ TEST(ListFiles, ListNumberFromTheFileName) {
         const char* name;
         const char* text;
         int value;  // -1: not a number
-    } cases[] = {{"f1234001.dbf", "001", 1},  {"t0012999.DBF", "999", 999}, {"f1234042.copy.dbf", "042", 42},
-                 {"abc.dbf", "abc", -1},     {"x7.dbf", "x7", -1},        {"12.dbf", "12", 12},
+    } cases[] = {{"f1234001.dbf", "001", 1}, {"t0012999.DBF", "999", 999}, {"f1234042.copy.dbf", "042", 42},
+                 {"abc.dbf", "abc", -1},     {"x7.dbf", "x7", -1},         {"12.dbf", "12", 12},
                  {"f1234 01.dbf", " 01", -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(listNumberText(c.name), u(c.text)) << c.name;
@@ -233,7 +236,9 @@ TEST(ListsWindowLists, HeaderClicksShareOneDirectionAndClosingResetsIt) {
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.SortDirection(), 1);
     });
-    fx.open(0, [&](TForm10& w) { EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"})); });
+    fx.open(0, [&](TForm10& w) {
+        EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"}));
+    });
 }
 
 TEST(ListsWindowLists, DeleteAsksAndRemovesTheFileAndItsRow) {
@@ -456,9 +461,10 @@ TEST(ListsWindowReopen, AFileThatCannotBeReadLeavesThePayrollAsItWas) {
         EXPECT_TRUE(w.isVisible());
     });
     ASSERT_EQ(fx.prompter().records().size(), 4);
-    EXPECT_EQ(fx.prompter().records()[1].text, u("Open: Не найден файл ") + fx.folder.path("ZELVO/f1234005.dbf"));
-    EXPECT_EQ(fx.prompter().records()[3].text,
-              u("В файле списка f1234006.dbf сумма в строке 8 не является числом: \"15OO.5\". Список не загружен."));
+    EXPECT_EQ(fx.prompter().records()[1].text,
+              u("Open: Не найден файл ") + fx.folder.path("ZELVO/f1234005.dbf"));
+    EXPECT_EQ(fx.prompter().records()[3].text, u("В файле списка f1234006.dbf сумма в строке 8 не является "
+                                                 "числом: \"15OO.5\". Список не загружен."));
     EXPECT_EQ(fx.prompter().records()[3].icon, MsgIcon::Error);
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Прежний"), u("Старый")}));
     EXPECT_EQ(fx.f1().Label23->text(), "2");
@@ -491,9 +497,10 @@ TEST(ListsWindowArchive, TheSweepFilesEveryListByItsYearAndEveryYearIsListed) {
         EXPECT_TRUE(w.Button4->isVisible());
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"099", "031", "005", "004"}));
         EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"99", "31", "new", "4"}));
-        EXPECT_EQ(fx.column(w, colPath),
-                  QStringList({fx.folder.path("ARCHIV/1999/f1234099.dbf"), fx.folder.path("ARCHIV/2031/f1234031.dbf"),
-                               fx.folder.path("ARCHIV/2010/f1234005.dbf"), fx.folder.path("ARCHIV/2004/f1234004.dbf")}));
+        EXPECT_EQ(fx.column(w, colPath), QStringList({fx.folder.path("ARCHIV/1999/f1234099.dbf"),
+                                                      fx.folder.path("ARCHIV/2031/f1234031.dbf"),
+                                                      fx.folder.path("ARCHIV/2010/f1234005.dbf"),
+                                                      fx.folder.path("ARCHIV/2004/f1234004.dbf")}));
         EXPECT_EQ(w.ListView1->topLevelItem(0)->checkState(colFileName), Qt::Unchecked);
     });
     // Back in the lists mode the window is as it was.

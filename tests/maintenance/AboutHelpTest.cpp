@@ -1,6 +1,7 @@
 #include "QtPrint.h"
 #include "app/Version.h"
 #include "maintenance/TForm7.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
@@ -9,14 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 TEST(About, TitleAuthorContactAndIcon) {
     ProgramFixture fx;
@@ -102,5 +100,6 @@ TEST(Help, BookShipsBesideTheProgramAndItsLinksResolve) {
     QFile index(book.filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString contents = QString::fromUtf8(index.readAll());
-    for (const QString& page : pages) EXPECT_TRUE(contents.contains("href=\"" + page + "\"")) << page.toStdString();
+    for (const QString& page : pages)
+        EXPECT_TRUE(contents.contains("href=\"" + page + "\"")) << page.toStdString();
 }

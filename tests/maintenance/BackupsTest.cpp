@@ -1,9 +1,11 @@
 #include "QtPrint.h"
 #include "maintenance/Backups.h"
+#include "platform/Text.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,8 +14,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void touchAt(const QString& path, const QDateTime& t) {
     QFile f(path);
@@ -24,7 +24,10 @@ void touchAt(const QString& path, const QDateTime& t) {
 }  // namespace
 
 TEST(BackupNames, DayMonthYearAndTimeWithoutColons) {
-    struct Case { QDateTime at; const char* name; };
+    struct Case {
+        QDateTime at;
+        const char* name;
+    };
     const Case cases[] = {
         {QDateTime(QDate(2026, 12, 26), QTime(9, 5, 7)), "baza_d261226_t090507.mdb"},
         {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), "baza_d050324_t000000.mdb"},
@@ -40,7 +43,8 @@ TEST(BackupNames, TimeTextRoundTripsAndUnreadableTextSortsLast) {
     EXPECT_EQ(backupTimeText(QDateTime()), u("30.12.1899 0:00:00"));
     EXPECT_EQ(parseBackupTimeText(u("вчера")), QDateTime(QDate(1799, 1, 1), QTime(0, 0)));
 
-    QList<BackupEntry> list = {{"a.mdb", "вчера"}, {"b.mdb", "01.01.2020 0:00:00"}, {"c.mdb", "02.01.2020 0:00:00"}};
+    QList<BackupEntry> list = {
+        {"a.mdb", "вчера"}, {"b.mdb", "01.01.2020 0:00:00"}, {"c.mdb", "02.01.2020 0:00:00"}};
     sortNewestFirst(list);
     EXPECT_EQ(list[0].name, "c.mdb");
     EXPECT_EQ(list[1].name, "b.mdb");

@@ -2,9 +2,11 @@
 #include "maintenance/CodePageRepair.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -12,10 +14,10 @@ using namespace zorvik::test;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kPages = "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage";
 const QString kSubst = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
-const QString kRestart = QString::fromUtf8("Для корректного отображения шрифтов необходимо перезагрузить ваш ПК");
+const QString kRestart =
+    QString::fromUtf8("Для корректного отображения шрифтов необходимо перезагрузить ваш ПК");
 
 // Remembers the order of the writes.
 class LoggingRegistry : public MemoryRegistry {
@@ -40,16 +42,27 @@ void seedPages(Registry& reg, const char* const values[5]) {
 
 QStringList expectedWrites() {
     QStringList w;
-    for (int p : {1250, 1251, 1252, 1253, 1254, 1255}) w << kPages + "\\" + QString::number(p) + "=c_1251.nls";
+    for (int p : {1250, 1251, 1252, 1253, 1254, 1255})
+        w << kPages + "\\" + QString::number(p) + "=c_1251.nls";
     w << "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontMapper\\ARIAL=#204";
     const char* subst[][2] = {
-        {"Arial,0", "Arial,204"}, {"Arial Cyr,0", "Arial,204"}, {"Comic Sans MS,0", "Comic Sans MS,204"},
-        {"Courier,0", "Courier New,204"}, {"Courier,204", "Courier New,204"},
-        {"Courier New Cyr,0", "Courier New,204"}, {"Fixedsys,0", "Fixedsys,204"},
-        {"Helv,0", "MS Sans Serif,204"}, {"MS Sans Serif,0", "MS Sans Serif,204"}, {"MS Serif,0", "MS Serif,204"},
-        {"Small Fonts,0", "Small Fonts,204"}, {"System,0", "Arial,204"}, {"Tahoma,0", "Tahoma,204"},
-        {"Times New Roman,0", "Times New Roman,204"}, {"Times New Roman Cyr,0", "Times New Roman Cyr,204"},
-        {"Tms Rm,0", "MS Serif,204"}, {"Verdana,0", "MS Verdana,204"},
+        {"Arial,0", "Arial,204"},
+        {"Arial Cyr,0", "Arial,204"},
+        {"Comic Sans MS,0", "Comic Sans MS,204"},
+        {"Courier,0", "Courier New,204"},
+        {"Courier,204", "Courier New,204"},
+        {"Courier New Cyr,0", "Courier New,204"},
+        {"Fixedsys,0", "Fixedsys,204"},
+        {"Helv,0", "MS Sans Serif,204"},
+        {"MS Sans Serif,0", "MS Sans Serif,204"},
+        {"MS Serif,0", "MS Serif,204"},
+        {"Small Fonts,0", "Small Fonts,204"},
+        {"System,0", "Arial,204"},
+        {"Tahoma,0", "Tahoma,204"},
+        {"Times New Roman,0", "Times New Roman,204"},
+        {"Times New Roman Cyr,0", "Times New Roman Cyr,204"},
+        {"Tms Rm,0", "MS Serif,204"},
+        {"Verdana,0", "MS Verdana,204"},
     };
     for (auto& s : subst) w << kSubst + "\\" + s[0] + "=" + s[1];
     return w;
@@ -58,16 +71,28 @@ QStringList expectedWrites() {
 }  // namespace
 
 TEST(CodePageRepair, RunsOnlyWhenAnEntryIsAtItsDefault) {
-    struct Case { const char* what; const char* values[5]; bool repairs; };
+    struct Case {
+        const char* what;
+        const char* values[5];
+        bool repairs;
+    };
     const Case cases[] = {
         {"all repaired", {"c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1251.nls"}, false},
-        {"only 1253 at its default", {"c_1251.nls", "c_1251.nls", "c_1253.nls", "c_1251.nls", "c_1251.nls"}, true},
+        {"only 1253 at its default",
+         {"c_1251.nls", "c_1251.nls", "c_1253.nls", "c_1251.nls", "c_1251.nls"},
+         true},
         {"1255 at its default", {"c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1255.nls"}, true},
-        {"differs only in case", {"c_1251.nls", "c_1251.nls", "C_1253.NLS", "c_1251.nls", "c_1251.nls"}, false},
+        {"differs only in case",
+         {"c_1251.nls", "c_1251.nls", "C_1253.NLS", "c_1251.nls", "c_1251.nls"},
+         false},
         {"nothing to read", {nullptr, nullptr, nullptr, nullptr, nullptr}, false},
         // A failed read keeps the previous text: 1252 missing compares 1250's value with "c_1252.nls".
-        {"failed read keeps the buffer", {"c_1252.nls", nullptr, "c_1251.nls", "c_1251.nls", "c_1251.nls"}, true},
-        {"failed first read keeps it empty", {nullptr, "c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1251.nls"}, false},
+        {"failed read keeps the buffer",
+         {"c_1252.nls", nullptr, "c_1251.nls", "c_1251.nls", "c_1251.nls"},
+         true},
+        {"failed first read keeps it empty",
+         {nullptr, "c_1251.nls", "c_1251.nls", "c_1251.nls", "c_1251.nls"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,8 +123,9 @@ TEST(CodePageRepair, WrittenValuesAndFailedWrites) {
     ScriptedPrompter prompter;
     ASSERT_TRUE(repairCodePages(reg, prompter));
     EXPECT_EQ(reg.value(Hive::LocalMachine, kPages, "1253").toString(), "c_1251.nls");
-    EXPECT_EQ(reg.value(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontMapper", "ARIAL"),
-              QVariant::fromValue<quint32>(204));
+    EXPECT_EQ(
+        reg.value(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontMapper", "ARIAL"),
+        QVariant::fromValue<quint32>(204));
     EXPECT_EQ(reg.value(Hive::LocalMachine, kSubst, "Verdana,0").toString(), "MS Verdana,204");
     // After the repair nothing is at its default: the next start stays quiet.
     prompter.clear();
@@ -130,7 +156,8 @@ TEST(CodePageRepair, RunsWhileTheMainWindowIsCreated) {
     fx.sp.registry.writeString(Hive::LocalMachine, kPages, "1252", "c_1252.nls");
     bool foldersMade = false;
     fx.prompter().onAsk = [&](const PromptRecord&) {
-        foldersMade = QFileInfo::exists(fx.folder.path("ARCHIV")) && QFileInfo::exists(fx.folder.path("BACKUP")) &&
+        foldersMade = QFileInfo::exists(fx.folder.path("ARCHIV")) &&
+                      QFileInfo::exists(fx.folder.path("BACKUP")) &&
                       QFileInfo::exists(fx.folder.path("ZELVO"));
     };
     fx.start(false);

@@ -1,5 +1,6 @@
 #include "QtPrint.h"
 #include "maintenance/Backups.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -16,7 +18,6 @@ using namespace zorvik::test;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kDone = QString::fromUtf8("БД сжата успешно");
 const QString kFailed = QString::fromUtf8("Ошибка сжатия");
 
@@ -75,13 +76,16 @@ protected:
 };
 
 TEST_F(Compaction, PruningKeepsTheNewestBackups) {
-    struct Case { const char* rezerv; int old; int keptOld; bool newKept; };
+    struct Case {
+        const char* rezerv;
+        int old;
+        int keptOld;
+        bool newKept;
+    };
     const Case cases[] = {
         {nullptr, 10, 9, true},  // no setting: ten are kept, the new one and the nine newest
-        {"10", 10, 9, true},
-        {"3", 5, 2, true},
-        {"12", 4, 4, true},
-        {"0", 10, 0, false},     // none are kept, not even the new one
+        {"10", 10, 9, true},    {"3", 5, 2, true},
+        {"12", 4, 4, true},     {"0", 10, 0, false},  // none are kept, not even the new one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rezerv ? c.rezerv : "default");
@@ -195,7 +199,8 @@ TEST_F(Compaction, TablesReopenWithTheSameRowsSortedAndWidthsKept) {
     // The reopened store keeps working and what it writes survives a restart.
     fx.addEmployee(u("Борисов"), u("Борис"), u("Борисович"), "40817810000000000005");
     fx.restart();
-    EXPECT_EQ(fx.employeeColumn("Фамилия"), (QStringList{u("Абрамов"), u("Борисов"), u("Петров"), u("Яковлев")}));
+    EXPECT_EQ(fx.employeeColumn("Фамилия"),
+              (QStringList{u("Абрамов"), u("Борисов"), u("Петров"), u("Яковлев")}));
 }
 
 TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {

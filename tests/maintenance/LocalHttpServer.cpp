@@ -42,7 +42,8 @@ LocalHttpServer::LocalHttpServer() {
                 }
                 if (!known) reply = Reply{404, "not found", {}, false};
                 if (reply.stall) {
-                    while (!stop_ && socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(20);
+                    while (!stop_ && socket->state() == QAbstractSocket::ConnectedState)
+                        socket->waitForReadyRead(20);
                 } else {
                     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
                     head += "Content-Type: text/plain\r\nConnection: close\r\n";
@@ -51,7 +52,8 @@ LocalHttpServer::LocalHttpServer() {
                     socket->write(head + "\r\n" + reply.body);
                     socket->waitForBytesWritten(3000);
                     socket->disconnectFromHost();
-                    if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(3000);
+                    if (socket->state() != QAbstractSocket::UnconnectedState)
+                        socket->waitForDisconnected(3000);
                 }
                 delete socket;
             }

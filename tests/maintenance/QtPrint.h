@@ -2,6 +2,7 @@
 // Readable Qt strings in test failures.
 #include <QByteArray>
 #include <QString>
+
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,8 +1,9 @@
-#include "QtPrint.h"
 #include "LocalHttpServer.h"
+#include "QtPrint.h"
 #include "app/Version.h"
 #include "maintenance/UpdateCheck.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
@@ -13,21 +14,26 @@ using namespace zorvik::test;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 const QString kCaption = QString::fromUtf8("Проверка обновления");
-const QString kNewer = QString::fromUtf8("На сайте разработчика доступна новая версия. Перейти на страницу загрузки?");
+const QString kNewer =
+    QString::fromUtf8("На сайте разработчика доступна новая версия. Перейти на страницу загрузки?");
 const QString kLatest = QString::fromUtf8("У Вас последняя версия.");
 
 }  // namespace
 
 TEST(UpdateVersions, PublishedTextIsTheFirstLineWithItsBreakRemoved) {
-    struct Case { QByteArray body; const char* text; };
+    struct Case {
+        QByteArray body;
+        const char* text;
+    };
     const Case cases[] = {
         {"4,6", "4,6"},
         {"4,6\r\n", "4,6"},
         {"4,6\n", "4,6"},
         {"4,6\r\n\r\n", "4,6\r\n"},
-        {"\xEF\xBB\xBF" "4,6\r\n", "4,6"},
+        {"\xEF\xBB\xBF"
+         "4,6\r\n",
+         "4,6"},
         {"4,6\r\nновое", "4,6новое\r\n"},
         {"", ""},
     };
@@ -46,7 +52,10 @@ TEST(UpdateVersions, NumbersWithTheDecimalComma) {
 }
 
 TEST(UpdateBrowser, CommandGivesThePathWithoutQuoteAndArguments) {
-    struct Case { const char* command; const char* browser; };
+    struct Case {
+        const char* command;
+        const char* browser;
+    };
     const Case cases[] = {
         {"\"C:\\Program Files\\Browser\\browser.exe\" -- \"%1\"", "C:\\Program Files\\Browser\\browser.exe"},
         {"C:\\PROGRA~1\\Mozilla\\FIREFOX.EXE -url \"%1\"", "C:\\PROGRA~1\\Mozilla\\FIREFOX.exe"},
@@ -62,7 +71,8 @@ TEST(UpdateBrowser, RegisteredCommandOrTheDefault) {
     EXPECT_EQ(registeredBrowser(none), "iexplore.exe");
 
     MemoryRegistry reg;
-    reg.writeString(Hive::ClassesRoot, key, QString(), "\"C:\\Program Files\\Browser\\browser.exe\" -- \"%1\"");
+    reg.writeString(Hive::ClassesRoot, key, QString(),
+                    "\"C:\\Program Files\\Browser\\browser.exe\" -- \"%1\"");
     EXPECT_EQ(registeredBrowser(reg), "C:\\Program Files\\Browser\\browser.exe");
 
     MemoryRegistry rooted;  // the key written from the root of the hive
@@ -83,8 +93,8 @@ TEST(UpdateServer, HostSetting) {
     EXPECT_EQ(updateServer("zorvik.example").toString(), "http://zorvik.example");
     EXPECT_EQ(updateServer("https://zorvik.example/").toString(), "https://zorvik.example");
     EXPECT_TRUE(updateServer(defaultUpdateHost()).isValid());
-    for (const char* bad : {"", "  ", "ftp://zorvik.example", "zorvik.example/file", "http://user@zorvik.example",
-                            "zorvik.example?x=1", "a b"})
+    for (const char* bad : {"", "  ", "ftp://zorvik.example", "zorvik.example/file",
+                            "http://user@zorvik.example", "zorvik.example?x=1", "a b"})
         EXPECT_FALSE(updateServer(u(bad)).isValid()) << bad;
 }
 
@@ -172,7 +182,11 @@ TEST_F(UpdateCheck, SameVersionSaysSoOlderSaysNothing) {
 }
 
 TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
-    struct Case { const char* what; LocalHttpServer::Reply reply; bool closedPort; };
+    struct Case {
+        const char* what;
+        LocalHttpServer::Reply reply;
+        bool closedPort;
+    };
     const Case cases[] = {
         {"garbage", LocalHttpServer::answer(200, "<html>версия</html>"), false},
         {"empty body", LocalHttpServer::answer(200, ""), false},
@@ -184,7 +198,8 @@ TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.route("/file/ver.txt", c.reply);
-        useHost(c.closedPort ? "127.0.0.1:" + QByteArray::number(LocalHttpServer::closedPort()) : server.hostSetting());
+        useHost(c.closedPort ? "127.0.0.1:" + QByteArray::number(LocalHttpServer::closedPort())
+                             : server.hostSetting());
         const QByteArray settingsBefore = fx.folder.read("zelvo.ini");
         fx.prompter().clear();
         check();

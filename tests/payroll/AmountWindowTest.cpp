@@ -81,11 +81,15 @@ TEST_F(AmountWindow, RefusesAZeroAmountWhenChangingToo) {
 }
 
 TEST_F(AmountWindow, NormalisesToTheShortestRoundedText) {
-    struct Case { const char* typed; const char* text; const char* stored; };
+    struct Case {
+        const char* typed;
+        const char* text;
+        const char* stored;
+    };
     const Case cases[] = {
         {"1500,456", "1500.46", "1500.46"},
         {"1500,10", "1500.1", "1500.1"},
-        {"1500,005", "1500", "1500"},  // half to even
+        {"1500,005", "1500", "1500"},    // half to even
         {"-250,5", "-250.5", "-250.5"},  // negative amounts are taken as they are
     };
     employees({u("Антонов")});

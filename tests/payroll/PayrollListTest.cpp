@@ -1,8 +1,8 @@
 #include "PayrollSupport.h"
-
 #include "settings/TSettingsStore.h"
 
 #include <QLineEdit>
+
 #include <sqlite3.h>
 
 using namespace zorvik;
@@ -88,7 +88,8 @@ TEST_F(PayrollList, RenumberingReachesTheGridAndTheDatabase) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY 1", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY 1", -1, &st,
+                       nullptr);
     QStringList stored;
     while (sqlite3_step(st) == SQLITE_ROW)
         stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
@@ -99,13 +100,14 @@ TEST_F(PayrollList, RenumberingReachesTheGridAndTheDatabase) {
 }
 
 TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {
-    struct Case { const char* name; std::function<void(ProgramFixture&)> fire; };
+    struct Case {
+        const char* name;
+        std::function<void(ProgramFixture&)> fire;
+    };
     const Case cases[] = {
         {"BitBtn14", [](ProgramFixture& fx) { fx.find<QPushButton>("BitBtn14")->click(); }},
         {"Enter in RxDBGrid2", [](ProgramFixture& fx) { QTest::keyClick(fx.f1().RxDBGrid2, Qt::Key_Enter); }},
-        {"double click in RxDBGrid2", [](ProgramFixture& fx) {
-             doubleClick(fx.f1().RxDBGrid2, 0);
-         }},
+        {"double click in RxDBGrid2", [](ProgramFixture& fx) { doubleClick(fx.f1().RxDBGrid2, 0); }},
         {"N6", [](ProgramFixture& fx) { fx.f1().N6->trigger(); }},
     };
     employees({u("Антонов")});
@@ -127,8 +129,8 @@ QStringList storedNumbers(ProgramFixture& fx) {
     QStringList out;
     if (sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db) != SQLITE_OK) return out;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY \"Номер счёта\"", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY \"Номер счёта\"", -1,
+                       &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
@@ -139,14 +141,17 @@ QStringList storedNumbers(ProgramFixture& fx) {
 
 TEST_F(PayrollList, AddingToALongListWritesTheMovedNumbers) {
     // One new number among forty (one write per row) and forty moved numbers (one pass).
-    struct Case { const char* surname; int moved; };
+    struct Case {
+        const char* surname;
+        int moved;
+    };
     const Case cases[] = {{"Яшин", 0}, {"Аксёнов", 40}};
     for (const Case& c : cases) {
         fx.restart();
         fx.f1().store().DeleteAllPayroll();
         for (int i = 1; i <= 40; ++i)
-            fx.addPayroll(u("Сотрудник") + QString::number(i).rightJustified(2, '0'), u("Имя"), u("Отчество"), 1,
-                          QString::number(100 + i));
+            fx.addPayroll(u("Сотрудник") + QString::number(i).rightJustified(2, '0'), u("Имя"), u("Отчество"),
+                          1, QString::number(100 + i));
         fx.f1().SortBoth();
         fx.f1().RenumberPayroll();
         while (book().RecordCount() > 0) book().Delete();
@@ -154,7 +159,8 @@ TEST_F(PayrollList, AddingToALongListWritesTheMovedNumbers) {
         fx.modal().then(typeAndEnter("5"));
         fx.find<QPushButton>("BitBtn14")->click();
         QStringList expected;
-        for (int i = 1; i <= 40; ++i) expected << QString::number(100 + i) + "=" + QString::number(c.moved ? i + 1 : i);
+        for (int i = 1; i <= 40; ++i)
+            expected << QString::number(100 + i) + "=" + QString::number(c.moved ? i + 1 : i);
         expected << QString("999=") + (c.moved ? "1" : "41");
         EXPECT_EQ(fx.payrollColumn("№ п/п").size(), 41) << c.surname;
         EXPECT_EQ(storedNumbers(fx), expected) << c.surname;
@@ -256,10 +262,14 @@ TEST_F(PayrollList, NumbersFollowTheSurnameAndCloseUpAfterADelete) {
 }
 
 TEST_F(PayrollList, DeletingAnEntryAsksFirst) {
-    struct Case { const char* name; std::function<void(ProgramFixture&)> fire; };
+    struct Case {
+        const char* name;
+        std::function<void(ProgramFixture&)> fire;
+    };
     const Case cases[] = {
         {"N1", [](ProgramFixture& fx) { fx.f1().N1->trigger(); }},
-        {"Delete in RxDBGrid3", [](ProgramFixture& fx) { QTest::keyClick(fx.f1().RxDBGrid3, Qt::Key_Delete); }},
+        {"Delete in RxDBGrid3",
+         [](ProgramFixture& fx) { QTest::keyClick(fx.f1().RxDBGrid3, Qt::Key_Delete); }},
         {"Button8", [](ProgramFixture& fx) { fx.find<QPushButton>("Button8")->click(); }},
     };
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
@@ -445,19 +455,21 @@ TEST_F(PayrollList, DeleteAllEmptiesTheListButKeepsItsNumber) {
 }
 
 TEST_F(PayrollList, NewListNumber) {
-    struct Case { const char* formed; const char* current; const char* expected; };
+    struct Case {
+        const char* formed;
+        const char* current;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"999", "999", "1"},  // past the last number
-        {"5", "5", "6"},      // the current list has been formed
-        {"4", "5", "5"},      // not formed yet: the number stays
-        {nullptr, nullptr, "1"},
-        {nullptr, "0", "1"},
-        {"x", "y", "1"},      // not numbers: both read as 0
-        {"3", "z", "1"},
-        {"0", "1000", "1"},
+        {"999", "999", "1"},                                            // past the last number
+        {"5", "5", "6"},                                                // the current list has been formed
+        {"4", "5", "5"},                                                // not formed yet: the number stays
+        {nullptr, nullptr, "1"}, {nullptr, "0", "1"}, {"x", "y", "1"},  // not numbers: both read as 0
+        {"3", "z", "1"},         {"0", "1000", "1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.formed ? c.formed : "-") << " / " << (c.current ? c.current : "-"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.formed ? c.formed : "-") << " / " << (c.current ? c.current : "-"));
         fx.stop();
         QFile::remove(fx.sp.platform().folder.settings());
         {
@@ -502,14 +514,13 @@ TEST_F(PayrollList, NoToNewChangesNothing) {
 TEST_F(PayrollList, SearchFiltersBothEmployeeGridsLiterally) {
     employees({u("О'Нил"), u("ОНил"), u("Петров"), u("Ёлкин"), u("100%"), u("1000")});
     QLineEdit* search = fx.find<QLineEdit>("Edit10");
-    struct Case { const char* text; QStringList expected; };
+    struct Case {
+        const char* text;
+        QStringList expected;
+    };
     const Case cases[] = {
-        {"о'н", {u("О'Нил")}},
-        {"'", {u("О'Нил")}},
-        {"%", {u("100%")}},
-        {"ПЕТ", {u("Петров")}},
-        {"ёл", {u("Ёлкин")}},
-        {"Ш", {}},
+        {"о'н", {u("О'Нил")}},  {"'", {u("О'Нил")}},  {"%", {u("100%")}},
+        {"ПЕТ", {u("Петров")}}, {"ёл", {u("Ёлкин")}}, {"Ш", {}},
     };
     for (const Case& c : cases) {
         search->setText(u(c.text));

@@ -1,6 +1,7 @@
 #pragma once
 // The payroll tab on the whole program, with scripts that play the clerk in the amount window.
 #include "payroll/TForm3.h"
+#include "platform/Text.h"
 #include "support/ProgramFixture.h"
 #include "widgets/TRxCalcEdit.h"
 
@@ -8,14 +9,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
+
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zorvik::test {
-
-inline QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Types any text key by key (QTest::keyClicks knows only ASCII).
 inline void typeText(QWidget* w, const QString& text) {

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -42,7 +43,10 @@ TEST(CodePage, Cp1251TableAgreesWithIconv) {
 }
 
 TEST(CodePage, OemFallbacksKeepOneBytePerCharacter) {
-    struct Case { const char* in; QByteArray out; };
+    struct Case {
+        const char* in;
+        QByteArray out;
+    };
     const Case cases[] = {
         {"«Сбер»", toCp866(QString::fromUtf8("\"Сбер\""))},
         {"„Банк“ ”", toCp866(QString::fromUtf8("\"Банк\" \""))},

@@ -9,11 +9,27 @@
 using namespace zorvik;
 
 TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
-    struct Case { double v; const char* text; };
+    struct Case {
+        double v;
+        const char* text;
+    };
     const Case cases[] = {
-        {1000, "1000"}, {99.999, "100"}, {1234.5, "1234.5"}, {0.25, "0.25"}, {1500.456, "1500.46"},
-        {1500.10, "1500.1"}, {0.125, "0.12"}, {0.135, "0.14"}, {0.145, "0.14"}, {1.005, "1"},
-        {2.675, "2.68"}, {0.005, "0"}, {0.015, "0.02"}, {0.025, "0.02"}, {-0.001, "0"}, {-12.5, "-12.5"},
+        {1000, "1000"},
+        {99.999, "100"},
+        {1234.5, "1234.5"},
+        {0.25, "0.25"},
+        {1500.456, "1500.46"},
+        {1500.10, "1500.1"},
+        {0.125, "0.12"},
+        {0.135, "0.14"},
+        {0.145, "0.14"},
+        {1.005, "1"},
+        {2.675, "2.68"},
+        {0.005, "0"},
+        {0.015, "0.02"},
+        {0.025, "0.02"},
+        {-0.001, "0"},
+        {-12.5, "-12.5"},
         {123456789012.34, "123456789012.34"},
     };
     for (const Case& c : cases) EXPECT_EQ(amountFileText(c.v), QString(c.text)) << c.v;
@@ -22,8 +38,26 @@ TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
 TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
     // The direct form for amounts below 10^13 against the general 15-digit form, on edges and on
     // amounts spread over every magnitude.
-    std::vector<double> values = {0, 0.01, -0.01, 0.1, 0.05, 0.5, 1, 9.99, 10, 99.9, 100.01, 1e12, 9999999999999.99,
-                                  -9999999999999.99, 1e13 - 0.01, 1e13, 1e13 + 0.5, 123456789012345.67, 1e20, -3e15};
+    std::vector<double> values = {0,
+                                  0.01,
+                                  -0.01,
+                                  0.1,
+                                  0.05,
+                                  0.5,
+                                  1,
+                                  9.99,
+                                  10,
+                                  99.9,
+                                  100.01,
+                                  1e12,
+                                  9999999999999.99,
+                                  -9999999999999.99,
+                                  1e13 - 0.01,
+                                  1e13,
+                                  1e13 + 0.5,
+                                  123456789012345.67,
+                                  1e20,
+                                  -3e15};
     std::mt19937_64 gen(20240305);
     for (int i = 0; i < 100000; ++i) {
         const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-3, 14)(gen));
@@ -50,8 +84,10 @@ TEST(Money, TotalRoundsBeforeEachAddition) {
 
 TEST(Money, ParseAcceptsCommaOrPoint) {
     double v = 0;
-    EXPECT_TRUE(parseAmount(" 12,5 ", v)); EXPECT_DOUBLE_EQ(v, 12.5);
-    EXPECT_TRUE(parseAmount("12.5", v)); EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_TRUE(parseAmount(" 12,5 ", v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_TRUE(parseAmount("12.5", v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
     EXPECT_FALSE(parseAmount("", v));
     EXPECT_FALSE(parseAmount("12,5,1", v));
     EXPECT_FALSE(parseAmount("abc", v));

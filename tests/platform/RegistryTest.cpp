@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;

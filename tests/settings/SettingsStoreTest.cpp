@@ -1,9 +1,9 @@
-#include "settings/TSettingsStore.h"
-
 #include "platform/CodePage.h"
+#include "settings/TSettingsStore.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -62,7 +62,8 @@ TEST(SettingsStore, DamagedFilesReadSafely) {
     TestFolder t;
     QByteArray junk;
     for (int i = 0; i < 5000; ++i) junk.append(char(i * 37));
-    t.write("zelvo.ini", junk + "\n[Options]\nno equals here\n=novalue\notkrit=" + QByteArray(100000, '9') + "\n");
+    t.write("zelvo.ini",
+            junk + "\n[Options]\nno equals here\n=novalue\notkrit=" + QByteArray(100000, '9') + "\n");
     TSettingsStore s(t.path("zelvo.ini"));
     EXPECT_EQ(s.ReadInteger("Options", "otkrit", 1), 1);  // too large for an integer
     EXPECT_EQ(s.ReadString("Options", "no equals here", "d"), "d");

@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/TForm4.h"
 #include "support/ProgramFixture.h"
@@ -5,14 +6,13 @@
 
 #include <QPushButton>
 #include <QStatusBar>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct Chooser : ProgramFixture {
     TForm4& f4() { return program().form4(); }
@@ -105,7 +105,8 @@ TEST(FolderChooser, ANamesakeAnsweredCancelKeepsTheOldFileAndTheSetting) {
     fx.folder.write("bank/f1234001.dbf", "old list");
     fx.prompter().answer(Cancel);
     fx.choose(2, fx.folder.path("bank"), "f1234001.dbf");
-    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Файл списка с таким именем уже существует. Заменить?")}));
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList({u("Файл списка с таким именем уже существует. Заменить?")}));
     EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), "old list");
     EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
     fx.prompter().answer(Ok);

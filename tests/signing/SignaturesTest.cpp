@@ -2,6 +2,7 @@
 // given to the signing program, and the stand-in signing program itself.
 #include "listfiles/BankListFile.h"
 #include "listfiles/dbf/TDBF.h"
+#include "platform/Text.h"
 #include "signing/ListSignatures.h"
 #include "signing/SigningProgram.h"
 #include "support/TestFolder.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace zorvik;
@@ -18,8 +20,6 @@ using namespace zorvik::test;
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct TailCase {
     const char* name;
@@ -40,12 +40,16 @@ TEST(Signatures, FoundInTheTailByPrefixAndBics) {
     const TailCase cases[] = {
         {"unsigned", "\x1a", "7701", "", ""},
         {"one block", one.c_str(), "7701", "7701DEMO-0001 05.03.2024 09:05:07", ""},
-        {"two blocks", two.c_str(), "7701", "7701DEMO-0001 05.03.2024 09:05:07", "7701DEMO-0002 06.03.2024 10:00:00"},
-        {"three blocks", three.c_str(), "7701", "Ошибка! Подписано более 2 раз", "Ошибка! Подписано более 2 раз"},
+        {"two blocks", two.c_str(), "7701", "7701DEMO-0001 05.03.2024 09:05:07",
+         "7701DEMO-0002 06.03.2024 10:00:00"},
+        {"three blocks", three.c_str(), "7701", "Ошибка! Подписано более 2 раз",
+         "Ошибка! Подписано более 2 раз"},
         {"prefix in other case", "\r\nab12cd SIGN BICS", "AB12", "ab12cd SIGN", ""},
-        {"no BICS: 32 characters", "..7701-0123456789-0123456789-0123456789", "7701", "7701-0123456789-0123456789-01234", ""},
+        {"no BICS: 32 characters", "..7701-0123456789-0123456789-0123456789", "7701",
+         "7701-0123456789-0123456789-01234", ""},
         {"BICS right after the prefix", "7701BICS", "7701", "770", ""},
-        {"a second prefix within 37 characters is the same block", "7701 A BICS 7701 B BICS", "7701", "7701 A", ""},
+        {"a second prefix within 37 characters is the same block", "7701 A BICS 7701 B BICS", "7701",
+         "7701 A", ""},
         {"someone else's signature", one.c_str(), "5500", "", ""},
         {"empty prefix finds nothing", one.c_str(), "", "", ""},
     };
@@ -151,7 +155,8 @@ TEST(SigningProgramRun, ARelativeFolderIsTakenFromTheProgramFolderNotTheSearchPa
     RecordingRunner r;
     EXPECT_EQ(SigningProgram(r, "0", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/0sbersign.exe");
     EXPECT_EQ(SigningProgram(r, "", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/sbersign.exe");
-    EXPECT_EQ(SigningProgram(r, "sign/", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/sign/sbersign.exe");
+    EXPECT_EQ(SigningProgram(r, "sign/", "/home/clerk/zorvik/").program(),
+              "/home/clerk/zorvik/sign/sbersign.exe");
 }
 
 namespace {

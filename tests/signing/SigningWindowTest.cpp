@@ -2,6 +2,7 @@
 // signatures, a program that does not start, the key lifetime warnings, saving for the bank,
 // archiving, sorting and the input language.
 #include "listfiles/BankListFile.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/TForm11.h"
 #include "signing/TForm4.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,8 +28,6 @@ using namespace zorvik::test;
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The stand-in signing program built beside the tests.
 QString standInProgram() {
@@ -161,8 +161,7 @@ TEST(SigningWindow, SignOnceThenTwiceThenNoMore) {
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
     EXPECT_EQ(fx.prompter().unscriptedQuestions(), 0);
     // Closing brings back the language the last signing found.
-    EXPECT_EQ(fx.languageCalls(),
-              QStringList({"00000409", "00000419", "00000409", "00000419", "00000419"}));
+    EXPECT_EQ(fx.languageCalls(), QStringList({"00000409", "00000419", "00000409", "00000419", "00000419"}));
     // The table itself is untouched behind the signatures.
     const BankListInfo info = readBankList(fx.folder.path("ZELVO/f1234001.dbf"));
     EXPECT_EQ(info.total, "1500.5");
@@ -182,10 +181,12 @@ TEST(SigningWindow, SignedMoreThanTwiceIsShownAndRefusedThenSignaturesAreRemoved
     fx.writeList("f1234002.dbf");
     const QByteArray table = fx.folder.read("ZELVO/f1234002.dbf");
     for (const char* n : {"0001", "0002", "0003"})
-        fx.append("ZELVO/f1234002.dbf", QByteArray("\r\n7701DEMO-") + n + " 05.03.2024 09:05:07 BICS SBERSIGN DEMO\r\n");
+        fx.append("ZELVO/f1234002.dbf",
+                  QByteArray("\r\n7701DEMO-") + n + " 05.03.2024 09:05:07 BICS SBERSIGN DEMO\r\n");
     const QByteArray thrice = fx.folder.read("ZELVO/f1234002.dbf");
     fx.inWindow([&] {
-        EXPECT_EQ(fx.cells("f1234002.dbf"), QStringList({"f1234002.dbf", "002", "1500.5", u(kTooMany), u(kTooMany)}));
+        EXPECT_EQ(fx.cells("f1234002.dbf"),
+                  QStringList({"f1234002.dbf", "002", "1500.5", u(kTooMany), u(kTooMany)}));
         fx.click("f1234002.dbf");
         fx.f11().BitBtn1->click();
         EXPECT_EQ(fx.folder.read("ZELVO/f1234002.dbf"), thrice);
@@ -216,15 +217,16 @@ TEST(SigningWindow, AProgramThatDoesNotStartIsReportedAndTheListShowsTheFile) {
     fx.inWindow([&] {
         fx.click("f1234003.dbf");
         fx.sign();
-        EXPECT_EQ(fx.cells("f1234003.dbf"), QStringList({"f1234003.dbf", "003", "1500.5",
-                                                         "7701DEMO-0001 05.03.2024 09:05:07", ""}));
+        EXPECT_EQ(fx.cells("f1234003.dbf"),
+                  QStringList({"f1234003.dbf", "003", "1500.5", "7701DEMO-0001 05.03.2024 09:05:07", ""}));
         fx.prompter().answer(Yes);
         fx.f11().N4->trigger();
         EXPECT_EQ(fx.cells("f1234003.dbf")[3], u("7701DEMO-0001 05.03.2024 09:05:07"));
     });
     const QStringList texts = fx.prompter().texts();
-    EXPECT_EQ(texts, QStringList({u(kAskCarrier2), u("Ошибка!\rНе могу подписать файл"),
-                                  u("Действительно хотите снять подписи?"), u("Ошибка!\rНе могу снять подпись")}));
+    EXPECT_EQ(texts,
+              QStringList({u(kAskCarrier2), u("Ошибка!\rНе могу подписать файл"),
+                           u("Действительно хотите снять подписи?"), u("Ошибка!\rНе могу снять подпись")}));
     EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Error);
     EXPECT_EQ(fx.languageCalls().mid(0, 2), QStringList({"00000409", "00000419"}));
 }
@@ -277,7 +279,8 @@ TEST(SigningWindow, KeyLifetimeCheckAfterSigning) {
         });
         QStringList expected = {u(kAskCarrier1)};
         if (!c.message.isEmpty()) expected << c.message;
-        EXPECT_EQ(fx.prompter().texts(), expected) << c.age << " days, dataecp " << (c.dataecp ? c.dataecp : "-");
+        EXPECT_EQ(fx.prompter().texts(), expected)
+            << c.age << " days, dataecp " << (c.dataecp ? c.dataecp : "-");
     }
 }
 

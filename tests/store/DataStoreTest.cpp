@@ -1,8 +1,9 @@
+#include "platform/Text.h"
 #include "store/TDataStore.h"
-
 #include "support/TestFolder.h"
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -10,8 +11,6 @@ using namespace zorvik;
 using zorvik::test::TestFolder;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 void addEmployee(TTableView& v, const char* surname, const char* account = "40817810000000000001") {
     v.Insert();
@@ -50,7 +49,10 @@ TEST(DataStore, CreatesAMissingDatabaseWithBothTables) {
 }
 
 TEST(DataStore, RefusesForeignOrDamagedFilesAndLeavesThemUntouched) {
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     QByteArray truncated;
     {
         TestFolder t;
@@ -115,7 +117,8 @@ TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
     TDataStore store(t.path("baza.mdb"));
     store.Open();
     TTableView& v = store.BookName();
-    for (const char* s : {"Яковлев", "абрамов", "Ёжиков", "Егоров", "Жуков", "Абрамов", "Ершов"}) addEmployee(v, s);
+    for (const char* s : {"Яковлев", "абрамов", "Ёжиков", "Егоров", "Жуков", "Абрамов", "Ершов"})
+        addEmployee(v, s);
     v.SetSort(u("Фамилия ASC"));
     EXPECT_EQ(surnames(v), QStringList({u("абрамов"), u("Абрамов"), u("Егоров"), u("Ёжиков"), u("Ершов"),
                                         u("Жуков"), u("Яковлев")}));
@@ -139,16 +142,16 @@ TEST(DataStore, SurnameSearchIsLiteralAndIgnoresCase) {
     TDataStore store(t.path("baza.mdb"));
     store.Open();
     TTableView& v = store.BookName();
-    for (const char* s : {"Д'Артаньян", "Петров", "Петровский", "100%ный", "Иванов_1", "Иванов21"}) addEmployee(v, s);
+    for (const char* s : {"Д'Артаньян", "Петров", "Петровский", "100%ный", "Иванов_1", "Иванов21"})
+        addEmployee(v, s);
     v.SetSort(u("Фамилия ASC"));
-    struct Case { const char* text; QStringList want; };
+    struct Case {
+        const char* text;
+        QStringList want;
+    };
     const Case cases[] = {
-        {"'", {u("Д'Артаньян")}},
-        {"д'а", {u("Д'Артаньян")}},
-        {"ПЕТРОВ", {u("Петров"), u("Петровский")}},
-        {"%", {u("100%ный")}},
-        {"_", {u("Иванов_1")}},
-        {"' OR '1'='1", {}},
+        {"'", {u("Д'Артаньян")}}, {"д'а", {u("Д'Артаньян")}}, {"ПЕТРОВ", {u("Петров"), u("Петровский")}},
+        {"%", {u("100%ный")}},    {"_", {u("Иванов_1")}},     {"' OR '1'='1", {}},
     };
     for (const Case& c : cases) {
         v.SetSurnameFilter(u(c.text));

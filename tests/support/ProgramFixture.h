@@ -7,7 +7,9 @@
 #include "support/TestFolder.h"
 
 #include <QApplication>
+
 #include <gtest/gtest.h>
+
 #include <memory>
 
 namespace zorvik::test {
@@ -22,7 +24,10 @@ public:
     void start(bool show = true);
     // Closes the main window (widths are written) and destroys the program.
     void stop();
-    void restart(bool show = true) { stop(); start(show); }
+    void restart(bool show = true) {
+        stop();
+        start(show);
+    }
 
     TestFolder folder;
     ScriptedPlatform sp;

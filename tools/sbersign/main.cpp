@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     const QString id = organizationId();
     // The block is read back as DOS text: keep it to plain ASCII, which reads the same there.
     for (QChar c : id)
-        if (c.unicode() < 0x21 || c.unicode() > 0x7e) return fail("the identifier must be printable ASCII", id);
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return fail("the identifier must be printable ASCII", id);
     const int signatures = bytes.mid(table).count("BICS");
     const QByteArray block = QString("\r\n%1-%2 %3 BICS SBERSIGN DEMO\r\n")
                                  .arg(id)

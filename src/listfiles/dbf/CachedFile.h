@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstring>
-
 #include <memory>
 #include <vector>
 
@@ -19,8 +18,7 @@ public:
     // shared one, and every read and write goes straight to the file. create makes the file (or
     // empties it). Null with the reason in status when the file is missing, or cannot be opened
     // or locked.
-    static std::unique_ptr<CachedFile> open(const QString& path, bool exclusive, bool create,
-                                            Status& status);
+    static std::unique_ptr<CachedFile> open(const QString& path, bool exclusive, bool create, Status& status);
     // True when the file exists and another opener holds a lock on it.
     static bool inUse(const QString& path);
 
@@ -81,8 +79,8 @@ private:
 
     QFile file_;
     bool cached_ = true;
-    qint64 size_ = 0;      // as the component sees it, pending writes included
-    qint64 diskSize_ = 0;  // as it is on the disk
+    qint64 size_ = 0;            // as the component sees it, pending writes included
+    qint64 diskSize_ = 0;        // as it is on the disk
     std::vector<Block> blocks_;  // by block number
     std::size_t loaded_ = 0;
 };

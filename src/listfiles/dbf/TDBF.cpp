@@ -50,7 +50,9 @@ bool allDigits(const QByteArray& s) {
 }
 
 QString badSize(qint32 recNo, int field) {
-    return QString::fromUtf8("SetFieldData: Недопустимый размер данных\rРяд: %1, Поле: %2").arg(recNo).arg(field);
+    return QString::fromUtf8("SetFieldData: Недопустимый размер данных\rРяд: %1, Поле: %2")
+        .arg(recNo)
+        .arg(field);
 }
 QString badData(qint32 recNo, int field) {
     return QString::fromUtf8("SetFieldData: Ошибка данных - Ряд: %1, Поле: %2").arg(recNo).arg(field);
@@ -101,7 +103,9 @@ QByteArray ConvertCodePage(const QString& source) {
     return out;
 }
 
-void ConvertCodePage(const QString& source, char* target) { encodeOem(source.constData(), source.size(), target); }
+void ConvertCodePage(const QString& source, char* target) {
+    encodeOem(source.constData(), source.size(), target);
+}
 
 QString ConvertCodePage(const QByteArray& source) { return fromCp866(source); }
 
@@ -146,12 +150,30 @@ void TDBF::AddFieldDefs(const QString& name, TDBFFieldType type, quint8 size, qu
     if (size == 0) fail("AddFieldDefs: Недопустимый размер поля");
     FieldDef f;
     switch (type) {
-    case dbfLogical: f.type = 'L'; f.width = 1; break;
-    case dbfDate: f.type = 'D'; f.width = 8; break;
-    case dbfFloat: f.type = 'F'; f.width = size; f.decimals = FldPrecision; break;
-    case dbfNumeric: f.type = 'N'; f.width = size; f.decimals = FldPrecision; break;
-    case dbfCharacter: f.type = 'C'; f.width = size; break;
-    default: fail("AddFieldDefs: Недопустимый тип поля");
+        case dbfLogical:
+            f.type = 'L';
+            f.width = 1;
+            break;
+        case dbfDate:
+            f.type = 'D';
+            f.width = 8;
+            break;
+        case dbfFloat:
+            f.type = 'F';
+            f.width = size;
+            f.decimals = FldPrecision;
+            break;
+        case dbfNumeric:
+            f.type = 'N';
+            f.width = size;
+            f.decimals = FldPrecision;
+            break;
+        case dbfCharacter:
+            f.type = 'C';
+            f.width = size;
+            break;
+        default:
+            fail("AddFieldDefs: Недопустимый тип поля");
     }
     if ((f.type == 'F' || f.type == 'N') && FldPrecision != 0 && int(FldPrecision) > int(size) - 2)
         fail("AddFieldDefs: Недопустимое значение FldPrecision");
@@ -174,8 +196,9 @@ void TDBF::CreateTable() {
     if (active_) fail("CreateTable: Необходимо закрыть открытый файл");
     if (tableName_.isEmpty()) fail("CreateTable: Необходимо указать имя файла");
     if (fields_.empty()) fail("CreateTable: Не заданы описания полей");
-    QString busy = QString::fromUtf8("Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже "
-                                     "используется другой программой")
+    QString busy = QString::fromUtf8(
+                       "Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже "
+                       "используется другой программой")
                        .arg(QFileInfo(tableName_).fileName());
     QString cannot = QString::fromUtf8("CreateTable: Невозможно создать файл ") + tableName_;
     if (QFileInfo::exists(tableName_)) {
@@ -328,29 +351,29 @@ QString TDBF::GetFieldData(int field) const {
     const FieldDef& f = fields_[field - 1];
     QByteArray raw = trimmed(buffer_.data() + f.offset, f.width);
     switch (f.type) {
-    case 'C':
-        return dosText() ? fromCp866(raw) : fromCp1251(raw);
-    case 'D': {
-        if (raw.isEmpty()) return QString();
-        QString s = QString::fromLatin1(raw);
-        return s.mid(6, 2) + '.' + s.mid(4, 2) + '.' + s.mid(2, 2);
-    }
-    case 'F':
-    case 'N': {
-        QString s = fromCp1251(raw);
-        qsizetype dot = s.indexOf('.');
-        if (dot >= 0) s[dot] = decimalSeparator();
-        return s;
-    }
-    case 'L': {
-        if (raw.isEmpty()) return QString();
-        char c = raw.at(0);
-        if (c == 'F' || c == 'N' || c == 'f' || c == 'n') return QStringLiteral("False");
-        if (c == 'T' || c == 'Y' || c == 't' || c == 'y') return QStringLiteral("True");
-        return QStringLiteral(" ");
-    }
-    default:
-        return fromCp1251(raw);
+        case 'C':
+            return dosText() ? fromCp866(raw) : fromCp1251(raw);
+        case 'D': {
+            if (raw.isEmpty()) return QString();
+            QString s = QString::fromLatin1(raw);
+            return s.mid(6, 2) + '.' + s.mid(4, 2) + '.' + s.mid(2, 2);
+        }
+        case 'F':
+        case 'N': {
+            QString s = fromCp1251(raw);
+            qsizetype dot = s.indexOf('.');
+            if (dot >= 0) s[dot] = decimalSeparator();
+            return s;
+        }
+        case 'L': {
+            if (raw.isEmpty()) return QString();
+            char c = raw.at(0);
+            if (c == 'F' || c == 'N' || c == 'f' || c == 'n') return QStringLiteral("False");
+            if (c == 'T' || c == 'Y' || c == 't' || c == 'y') return QStringLiteral("True");
+            return QStringLiteral(" ");
+        }
+        default:
+            return fromCp1251(raw);
     }
 }
 
@@ -370,41 +393,43 @@ void TDBF::SetFieldData(int field, const QString& value) {
     }
 }
 
-void TDBF::SetFieldData(int field, const QByteArray& value) { setField(field, value.constData(), value.size()); }
+void TDBF::SetFieldData(int field, const QByteArray& value) {
+    setField(field, value.constData(), value.size());
+}
 
 QByteArray TDBF::formatValue(int field, QByteArray value) const {
     const FieldDef& f = fields_[field - 1];
     switch (f.type) {
-    case 'D': {
-        QByteArray dd = value.mid(0, 2), mm = value.mid(3, 2), yy = value.mid(6, 2);
-        if (!allDigits(dd) || !allDigits(mm) || !allDigits(yy)) fail(badData(recNo_, field));
-        int year = 1900 + yy.toInt();
-        if (year <= 1950) year += 100;
-        QDate d(year, mm.toInt(), dd.toInt());
-        if (!d.isValid()) fail(badData(recNo_, field));
-        return d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    }
-    case 'F':
-    case 'N': {
-        QString s = QString::fromLatin1(value);
-        if (decimalSeparator() == QChar(',')) s.replace(',', '.');
-        bool ok = false;
-        double v = s.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v)) fail(badData(recNo_, field));
-        if (std::fabs(v) >= 1e256) fail(badSize(recNo_, field));  // far wider than any field
-        QByteArray out = QByteArray::number(v, 'f', f.decimals);
-        if (out.startsWith('-') && out.count('0') == out.size() - 1 - (f.decimals ? 1 : 0))
-            out.remove(0, 1);  // no "-0.00"
-        return out;
-    }
-    case 'L': {
-        QByteArray u = value.toUpper();
-        if (u == "TRUE" || u == "YES") return "T";
-        if (u == "FALSE" || u == "NO") return "F";
-        return " ";
-    }
-    default:
-        return value;
+        case 'D': {
+            QByteArray dd = value.mid(0, 2), mm = value.mid(3, 2), yy = value.mid(6, 2);
+            if (!allDigits(dd) || !allDigits(mm) || !allDigits(yy)) fail(badData(recNo_, field));
+            int year = 1900 + yy.toInt();
+            if (year <= 1950) year += 100;
+            QDate d(year, mm.toInt(), dd.toInt());
+            if (!d.isValid()) fail(badData(recNo_, field));
+            return d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        }
+        case 'F':
+        case 'N': {
+            QString s = QString::fromLatin1(value);
+            if (decimalSeparator() == QChar(',')) s.replace(',', '.');
+            bool ok = false;
+            double v = s.trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(v)) fail(badData(recNo_, field));
+            if (std::fabs(v) >= 1e256) fail(badSize(recNo_, field));  // far wider than any field
+            QByteArray out = QByteArray::number(v, 'f', f.decimals);
+            if (out.startsWith('-') && out.count('0') == out.size() - 1 - (f.decimals ? 1 : 0))
+                out.remove(0, 1);  // no "-0.00"
+            return out;
+        }
+        case 'L': {
+            QByteArray u = value.toUpper();
+            if (u == "TRUE" || u == "YES") return "T";
+            if (u == "FALSE" || u == "NO") return "F";
+            return " ";
+        }
+        default:
+            return value;
     }
 }
 
@@ -534,7 +559,8 @@ void TDBF::refreshToday(bool always) {
     // asked again at most once a second.
     if (always) {
         todayDue_ = true;
-    } else if ((++sinceToday_ & 63) == 0 && std::chrono::steady_clock::now() - todayAt_ > std::chrono::seconds(1)) {
+    } else if ((++sinceToday_ & 63) == 0 &&
+               std::chrono::steady_clock::now() - todayAt_ > std::chrono::seconds(1)) {
         todayDue_ = true;
     }
 }
