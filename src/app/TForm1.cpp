@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/Look.h"
+#include "widgets/NoControlChars.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QCloseEvent>
@@ -168,6 +169,7 @@ void TForm1::buildEmployeesTab() {
         auto* e = new QLineEdit(GroupBox1);
         e->setObjectName(f.name);
         e->setMaxLength(f.maxLen);
+        refuseControlChars(e);
         e->setGeometry(16, y + 18, 390, 22);
         *f.lab = labelFor(e, u(f.caption), GroupBox1);
         (*f.lab)->move(16, y);

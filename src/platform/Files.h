@@ -2,6 +2,7 @@
 // File operations with the house rules: whole files are written to a temporary file and renamed
 // into place; moves and copies never replace unless asked.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace zorvik {
@@ -21,6 +22,29 @@ QString syncFileToDisk(const QString& path);
 // Puts one file in the place of another in a single rename (the old one stays whole until the
 // new one is there), then makes the rename itself durable. Empty on success, else the reason.
 QString replaceFile(const QString& from, const QString& to);
+
+// What a path names, links followed, found without opening it.
+enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };
+FileKind fileKindOf(const QString& path);
+// Why a file of this kind is not opened, as words that follow the file's name ("это папка, а не
+// файл"); empty for a regular file.
+QString fileKindProblem(FileKind kind);
+
+// Opens an existing regular file (ReadOnly or ReadWrite, with Unbuffered when asked). Its type is
+// checked before the open, so a FIFO, socket, device or folder (or a link to one) is never opened
+// and nothing can block or pour in without end; the open itself is non-blocking and checked
+// again on the open file, in case the path changed in between. Empty on success, else the reason
+// in Russian (the words that follow the file's name).
+QString openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode);
+
+// The whole of a regular file of at most maxBytes; a larger one is refused unread.
+struct FileBytes {
+    QByteArray bytes;
+    QString problem;  // empty when the bytes are the file's
+    bool missing = false;
+    bool tooLarge = false;
+};
+FileBytes readRegularFile(const QString& path, qint64 maxBytes);
 
 // Makes one folder level when missing; silent.
 void ensureFolder(const QString& path);

@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "settings/TSettingsStore.h"
 
 // Subsystem headers.
 // employees
@@ -61,6 +62,17 @@ struct Program::Parts {
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
+    // A settings file found unsound is told once in this run, then left alone.
+    TSettingsStore::BeginRun(platform_.prompter);
+    try {
+        build();
+    } catch (...) {
+        TSettingsStore::EndRun();
+        throw;
+    }
+}
+
+void Program::build() {
     form1_ = std::make_unique<TForm1>(platform_);
     TForm1& f1 = *form1_;
     // Hooks the main window's create step calls.
@@ -123,6 +135,6 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
                      [this] { runGuarded(*platform_.prompter, [this] { platform_.modal->exec(*form2_); }); });
 }
 
-Program::~Program() = default;
+Program::~Program() { TSettingsStore::EndRun(); }
 
 }  // namespace zorvik

@@ -23,6 +23,7 @@ public:
     Platform& platform() { return platform_; }
 
 private:
+    void build();
     Platform& platform_;
     std::unique_ptr<TForm1> form1_;
     TForm2* form2_ = nullptr;  // owned by the main window

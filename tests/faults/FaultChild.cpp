@@ -1,6 +1,7 @@
 // Forms a list or compacts the database over and over, until the test kills it.
 //   fault_child form FOLDER      - rewrites ZELVO/f0001001.dbf with 20 or 21 employees in turn
 //   fault_child compact FOLDER   - the "Сжатие базы данных" command, again and again
+//   fault_child settings FOLDER P - writes keys P0..P99 of section "Both" of zelvo.ini, then ends
 #include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Platform.h"
@@ -26,7 +27,7 @@ std::vector<BankListRow> employees(int n) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 3) return 2;
+    if (argc < 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     ProgramFolder folder(QString::fromLocal8Bit(argv[2]));
     if (mode == "form") {
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
         for (int i = 0;; ++i) writeBankList(folder.lists() + "f0001001.dbf", h, employees(20 + i % 2));
+    }
+    if (mode == "settings" && argc == 4) {
+        TSettingsStore s(folder.settings());
+        const QString prefix = QString::fromLocal8Bit(argv[3]);
+        for (int i = 0; i < 100; ++i) s.WriteString("Both", prefix + QString::number(i), QString::number(i));
+        return 0;
     }
     if (mode == "compact") {
         ScriptedPlatform sp(folder);
