@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Зорвик needs to build, run and test. Does nothing when all are present.
+# Usage: install-deps.sh [wine]
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,11 @@ PACKAGES=(
   python3-dbfread python3-openpyxl poppler-utils
   xvfb xauth
 )
+
+# "wine": also Wine (64-bit only) and the MinGW-w64 cross compiler, for scripts/wine-test.sh.
+if [ "${1:-}" = wine ]; then
+  PACKAGES+=(wine wine64 g++-mingw-w64-x86-64-win32)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
