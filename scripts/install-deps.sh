@@ -14,6 +14,7 @@ PACKAGES=(
   clang clang-format libclang-rt-14-dev
   python3-dbfread python3-openpyxl poppler-utils
   xvfb xauth
+  lintian appstream
 )
 
 # "wine": also Wine (64-bit only) and the MinGW-w64 cross compiler, for scripts/wine-test.sh.
