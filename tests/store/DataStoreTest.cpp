@@ -252,7 +252,27 @@ TEST(DataStore, SearchKeepsTheCurrentRowWhenItStaysInTheResult) {
 // is right; the file and the view agree afterwards.
 TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
     TestFolder t;
-    TDataStore store(t.path("baza.mdb"));
+    const QString path = t.path("baza.mdb");
+    { TDataStore(path).Open(); }
+    // Every write of a number leaves a trace in a table of the test's own.
+    auto sql = [&](const char* text) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QStringList out;
+        sqlite3_exec(
+            db, text,
+            [](void* o, int, char** v, char**) {
+                static_cast<QStringList*>(o)->push_back(QString::fromUtf8(v[0] ? v[0] : ""));
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    };
+    sql("CREATE TABLE written (what TEXT);"
+        "CREATE TRIGGER numbered AFTER UPDATE OF \"№ п/п\" ON \"Зарплата\" "
+        "BEGIN INSERT INTO written VALUES (new.\"Фамилия\" || '=' || new.\"№ п/п\"); END;");
+    TDataStore store(path);
     store.Open();
     TTableView& z = store.Zarplata();
     struct R {
@@ -267,25 +287,16 @@ TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
     }
     z.SetSort(u("Фамилия ASC"));  // Абрамов, Борисов, Егоров, ёжиков, Сидоров
     const int field = z.FieldIndex(u("№ п/п"));
-    sqlite3* db = store.handle();
-    const int before = sqlite3_total_changes(db);
-    EXPECT_EQ(z.NumberRows(field), 3);  // Борисов 2, ёжиков 4, Сидоров 5
-    EXPECT_EQ(sqlite3_total_changes(db) - before, 3);
+    EXPECT_EQ(z.NumberRows(field), 3);
     QStringList shown;
     for (int i = 0; i < z.RecordCount(); ++i) shown << z.visibleRow(i).values[field].toString();
     EXPECT_EQ(shown, QStringList({"1", "2", "3", "4", "5"}));
-    const int after = sqlite3_total_changes(db);
     EXPECT_EQ(z.NumberRows(field), 0);
-    EXPECT_EQ(sqlite3_total_changes(db), after);
     store.Close();
-    TDataStore again(t.path("baza.mdb"));
-    again.Open();
-    TTableView& a = again.Zarplata();
-    a.SetSort(u("Фамилия ASC"));
-    QStringList stored;
-    for (int i = 0; i < a.RecordCount(); ++i)
-        stored << a.visibleRow(i).values[1].toString() + "=" + a.visibleRow(i).values[field].toString();
-    EXPECT_EQ(stored,
+    QStringList written = sql("SELECT what FROM written");
+    written.sort();
+    EXPECT_EQ(written, QStringList({u("Борисов=2"), u("Сидоров=5"), u("ёжиков=4")}));
+    EXPECT_EQ(sql("SELECT \"Фамилия\" || '=' || \"№ п/п\" FROM \"Зарплата\" ORDER BY \"№ п/п\""),
               QStringList({u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("ёжиков=4"), u("Сидоров=5")}));
 }
 
