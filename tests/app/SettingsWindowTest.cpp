@@ -205,7 +205,9 @@ TEST(SettingsWindow, FieldsTakeNoControlCharactersAndAreBounded) {
         c.edit->clear();
         c.edit->insert(u("А\tБ\nВ\x1b\r") + QChar(0) + u("Г"));
         EXPECT_EQ(firstControlChar(c.edit->text()), -1) << c.edit->objectName().toStdString();
-        if (c.bound >= 9) EXPECT_EQ(c.edit->text(), u("АБВГ")) << c.edit->objectName().toStdString();
+        if (c.bound >= 9) {
+            EXPECT_EQ(c.edit->text(), u("АБВГ")) << c.edit->objectName().toStdString();
+        }
         EXPECT_EQ(c.edit->maxLength(), c.bound) << c.edit->objectName().toStdString();
         c.edit->setText(QString(5000000, 'x'));
         EXPECT_EQ(c.edit->text().size(), c.bound) << c.edit->objectName().toStdString();
