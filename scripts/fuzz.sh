@@ -27,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 \
 for book in ods xls; do
   mkdir -p "fuzz-$book-corpus"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ASAN_OPTIONS=detect_leaks=1 \
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=../fuzz/lsan.supp \
     ./bin/fuzz_$book -max_total_time="${FUZZ_BOOK_SECONDS:-25}" -max_len=65536 -timeout=10 -print_final_stats=1 \
     "fuzz-$book-corpus" ../tests/fixtures/books
 done

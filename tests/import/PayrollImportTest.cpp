@@ -158,15 +158,19 @@ TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
 TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
     PayrollFx fx;
     fx.startWithList();
-    fx.prompter().answer(Yes);
-    fx.importFile(bookFixture(u("payroll.ods")));
-    ASSERT_EQ(fx.prompter().records().size(), 2);
-    EXPECT_EQ(
-        fx.prompter().records()[1].text,
-        u("Загружено в список на выплату: 3.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: 2.\n"
-          "Пропущено строк: 2.\nстрока 5, Уволенный: скрыта в книге\nстрока 7, Петров: нет имени"));
-    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
-    EXPECT_EQ(fx.f1().Label19->text(), u("34551,00 руб."));
+    for (const char* format : {"xls", "xlsx", "ods"}) {
+        SCOPED_TRACE(format);
+        fx.prompter().clear();
+        fx.prompter().answer(Yes);
+        fx.importFile(bookFixture(u("payroll.%1").arg(u(format))));
+        ASSERT_EQ(fx.prompter().records().size(), 2);
+        EXPECT_EQ(
+            fx.prompter().records()[1].text,
+            u("Загружено в список на выплату: 3.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: "
+              "2.\nПропущено строк: 2.\nстрока 5, Уволенный: скрыта в книге\nстрока 7, Петров: нет имени"));
+        EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
+        EXPECT_EQ(fx.f1().Label19->text(), u("34551,00 руб."));
+    }
 
     // A book whose formulas were never calculated: told to save it once, the list kept.
     fx.prompter().clear();
