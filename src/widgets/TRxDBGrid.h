@@ -36,6 +36,8 @@ private:
     TTableView& view_;
     QVector<GridColumn> columns_;
     bool enabled_ = true;
+    QModelIndexList movedFrom_;  // persistent indexes across a change of the rows
+    QVector<qint64> movedKeys_;
 };
 
 class TRxDBGrid : public QTableView {
@@ -82,6 +84,7 @@ private:
     QWidget* footer_ = nullptr;
     QVector<QString> footerTexts_;
     bool syncing_ = false;
+    int placeOffset_ = -1;  // of the current row in the viewport, across a change of the rows
     friend class GridFooter;
 };
 
