@@ -134,8 +134,9 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
 
 void sweepArchive(const ProgramFolder& folder) {
     for (const QFileInfo& fi : listFilesIn(folder.archive())) {
-        const int year = fi.lastModified().date().year();
-        moveReplacing(fi.absoluteFilePath(), folder.archiveYear(year));
+        // A broken link or a file without a real date has no year folder: it stays where it is.
+        if (const std::optional<int> year = listFileYear(fi))
+            moveReplacing(fi.absoluteFilePath(), folder.archiveYear(*year));
     }
 }
 

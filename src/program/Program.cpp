@@ -23,6 +23,7 @@
 #include "import/TForm5.h"
 // maintenance
 #include "maintenance/CodePageRepair.h"
+#include "maintenance/DatabaseRecovery.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/TForm7.h"
 // listfiles
@@ -82,7 +83,9 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 }
 
 void Program::build() {
-    form1_ = std::make_unique<TForm1>(platform_);
+    // A damaged database is never written: restored from a backup, browsed read-only, or the
+    // run ends.
+    form1_ = std::make_unique<TForm1>(platform_, [this](TDataStore& s) { openDatabaseForRun(s, platform_); });
     TForm1& f1 = *form1_;
     // Hooks the main window's create step calls.
     // maintenance: code page repair

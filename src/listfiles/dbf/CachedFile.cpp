@@ -1,5 +1,7 @@
 #include "listfiles/dbf/CachedFile.h"
 
+#include "platform/Files.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -47,9 +49,18 @@ void CachedFile::dropBlocks() {
     loaded_ = 0;
 }
 
-std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create,
-                                             Status& status) {
+std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create, Status& status,
+                                             QString* problem) {
     std::unique_ptr<CachedFile> f(new CachedFile);
+    if (!create) {
+        // Looked at before any open: a FIFO would block it, a device would pour in without end.
+        const FileKind kind = fileKindOf(path);
+        if (kind != FileKind::Regular && kind != FileKind::Missing) {
+            status = Status::NotRegular;
+            if (problem) *problem = fileKindProblem(kind);
+            return nullptr;
+        }
+    }
     f->file_.setFileName(path);
     QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     mode |= create ? QIODevice::Truncate : QIODevice::ExistingOnly;

@@ -1,0 +1,125 @@
+// The program's folders as real offices have them: stray pipes and links, files without a date,
+// leftovers of an interrupted run. Nothing hangs, nothing of the clerk's is moved or removed.
+#include "app/Archive.h"
+#include "listfiles/BankListFile.h"
+#include "lists_window/ListFiles.h"
+#include "platform/Text.h"
+#include "support/FileSnapshot.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+void makeFifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
+
+void dated(const QString& path, const QDateTime& t) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+// A folder of list files with strays among them: a list of 2023, a broken link, a file dated
+// 1970 (a copy that lost its date), a FIFO.
+void strays(const TestFolder& t, const QString& folder) {
+    QDir().mkpath(t.path(folder));
+    t.write(folder + "/f0001001.dbf", "list of 2023");
+    dated(t.path(folder + "/f0001001.dbf"), QDateTime(QDate(2023, 12, 20), QTime(10, 0)));
+    QFile::link(t.path("nowhere.dbf"), t.path(folder + "/f0001002.dbf"));
+    t.write(folder + "/f0001003.dbf", "no date");
+    dated(t.path(folder + "/f0001003.dbf"), QDateTime::fromSecsSinceEpoch(0));
+    makeFifo(t.path(folder + "/f0001004.dbf"));
+}
+
+}  // namespace
+
+TEST(HostileFolders, ArchivingMovesOnlyDatedListsAndLeavesStraysWhereTheyAre) {
+    for (const char* where : {"ZELVO", "ARCHIV"}) {
+        TestFolder t;
+        const ProgramFolder folder(t.dir());
+        strays(t, where);
+        QStringList before;
+        for (const char* n : {"f0001002.dbf", "f0001003.dbf", "f0001004.dbf"})
+            before << snapshotOf(t.path(QString(where) + "/" + n));
+        if (QString(where) == "ZELVO")
+            archivePastYears(folder, QDate(2024, 3, 5));
+        else
+            sweepArchive(folder);
+        EXPECT_EQ(t.read("ARCHIV/2023/f0001001.dbf"), "list of 2023") << where;
+        QStringList after;
+        for (const char* n : {"f0001002.dbf", "f0001003.dbf", "f0001004.dbf"})
+            after << snapshotOf(t.path(QString(where) + "/" + n));
+        EXPECT_EQ(after, before) << where;
+        EXPECT_EQ(QDir(t.path("ARCHIV")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"2023"}))
+            << where;
+    }
+}
+
+// A FIFO or a folder among the list files gets its row and a message naming it; the window's
+// filling never waits on it, and the other files are read.
+TEST(HostileFolders, TheListsWindowNamesAStrayAndReadsTheRest) {
+    TestFolder t;
+    QDir().mkpath(t.path("ZELVO"));
+    BankListHeader h;
+    h.bankName = "Bank";
+    h.paymentOrderNumber = "5";
+    h.paymentOrderDate = "01.02.2024";
+    h.kindCode = "01";
+    writeBankList(t.path("ZELVO/f0001001.dbf"), h,
+                  {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
+    makeFifo(t.path("ZELVO/f0001002.dbf"));
+    QStringList errors;
+    const std::vector<TListFileInfo> rows =
+        readListFolder(t.path("ZELVO/"), [&](const EDBFError& e) { errors << e.message(); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].orderNumber, "5");
+    EXPECT_EQ(rows[1].fileName, "f0001002.dbf");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(
+        errors[0],
+        u("Open: Файл %1 не открыт: это канал (FIFO), а не обычный файл").arg(t.path("ZELVO/f0001002.dbf")));
+}
+
+// Only our own temporaries' names go, and only regular files with them.
+TEST(HostileFolders, LeftoversAreOurTemporariesOnly) {
+    struct Case {
+        const char* path;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"ZELVO/.~f1234001-AbC123.dbf", true},
+        {"ZELVO/.~probe-x1Y2z3", true},
+        {"ARCHIV/.~f1234001-AbC123.dbf", true},
+        {"ARCHIV/2023/.~f1234001-AbC123.pdf", true},
+        {".~baza-restore-q1w2e3.mdb", true},
+        {"zelvo.ini.Ab12Cd", true},
+        {"BACKUP/baza_d010324_t080000.mdb.Ab12Cd", true},
+        {"ZELVO/.~notes.dbf", false},
+        {"ZELVO/f1234001.dbf", false},
+        {"ZELVO/.~f1234001-AbC12.dbf", false},
+        {"ZELVO/~f1234001-AbC123.dbf", false},
+        {"baza.mdb-journal", false},
+        {"zelvo.ini.lock", false},
+        {"BACKUP/baza_d010324_t080000.mdb", false},
+        {"ARCHIV/old/.~f1234001-AbC123.dbf", false},
+    };
+    TestFolder t;
+    for (const Case& c : cases) t.write(c.path, "x");
+    QDir().mkpath(t.path("ZELVO"));
+    makeFifo(t.path("ZELVO/.~f9999001-AbC123.dbf"));  // our name, but not a file we made
+    QFile::link(t.path("baza.mdb"), t.path("ZELVO/.~f9999002-AbC123.dbf"));
+    int expected = 0;
+    for (const Case& c : cases) expected += c.ours;
+    EXPECT_EQ(removeLeftovers(ProgramFolder(t.dir())), expected);
+    for (const Case& c : cases) EXPECT_EQ(t.exists(c.path), !c.ours) << c.path;
+    EXPECT_NE(snapshotOf(t.path("ZELVO/.~f9999001-AbC123.dbf")), "missing");
+    EXPECT_NE(snapshotOf(t.path("ZELVO/.~f9999002-AbC123.dbf")), "missing");
+}
