@@ -1,9 +1,12 @@
 // The program's folders as real offices have them: stray pipes and links, files without a date,
 // leftovers of an interrupted run. Nothing hangs, nothing of the clerk's is moved or removed.
 #include "app/Archive.h"
+#include "import/ImportFile.h"
+#include "import/ImportTable.h"
 #include "listfiles/BankListFile.h"
 #include "lists_window/ListFiles.h"
 #include "platform/Text.h"
+#include "signing/ListSignatures.h"
 #include "support/FileSnapshot.h"
 #include "support/TestFolder.h"
 
@@ -122,4 +125,29 @@ TEST(HostileFolders, LeftoversAreOurTemporariesOnly) {
     for (const Case& c : cases) EXPECT_EQ(t.exists(c.path), !c.ours) << c.path;
     EXPECT_NE(snapshotOf(t.path("ZELVO/.~f9999001-AbC123.dbf")), "missing");
     EXPECT_NE(snapshotOf(t.path("ZELVO/.~f9999002-AbC123.dbf")), "missing");
+}
+
+// An import file or a list to read signatures from that is a FIFO or a device is refused with
+// its name, at once.
+TEST(HostileFolders, ImportAndSignatureFilesMustBeRegularFiles) {
+    TestFolder t;
+    makeFifo(t.path("list.s01"));
+    QFile::link("/dev/zero", t.path("zero.dbf"));
+    for (const char* name : {"list.s01", "zero.dbf"}) {
+        const char* what = QString(name) == "list.s01" ? "это канал (FIFO), а не обычный файл"
+                                                       : "это устройство, а не обычный файл";
+        try {
+            readImportFile(t.path(name));
+            ADD_FAILURE() << name;
+        } catch (const ImportError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      u("Не удалось прочитать файл «%1».\nФайл не открывается: %2.").arg(name, u(what)));
+        }
+        try {
+            readSignatureTail(t.path(name));
+            ADD_FAILURE() << name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), u("Не удалось прочитать файл %1:\r%2").arg(name, u(what)));
+        }
+    }
 }
