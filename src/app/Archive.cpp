@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zorvik {
 
 bool moveReplacing(const QString& file, const QString& folder) {
@@ -16,21 +18,23 @@ bool moveReplacing(const QString& file, const QString& folder) {
 }
 
 QFileInfoList listFilesIn(const QString& folder) {
-    const QFileInfoList all =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Every name, whatever its bytes: Qt's own listing leaves out names it cannot decode.
+    QStringList names = fileNamesIn(folder);
+    std::sort(names.begin(), names.end());
+    const QString dir = folder.endsWith('/') ? folder : folder + '/';
     QFileInfoList out;
-    for (const QFileInfo& fi : all) {
-        const QString name = fi.fileName();
+    for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
         if (name.startsWith(QLatin1String(".~"))) continue;
-        out << fi;
+        if (fileKindOf(dir + name) == FileKind::Folder) continue;
+        out << QFileInfo(dir + name);
     }
     return out;
 }
 
 std::optional<int> listFileYear(const QFileInfo& fi) {
-    if (!fi.isFile()) return std::nullopt;  // a broken link, a FIFO, a device
-    const QDateTime changed = fi.lastModified();
+    if (fileKindOf(fi.absoluteFilePath()) != FileKind::Regular) return std::nullopt;  // a broken link, a FIFO
+    const QDateTime changed = fileModified(fi.absoluteFilePath());
     if (!changed.isValid() || changed.date().year() < 1980) return std::nullopt;
     return changed.date().year();
 }

@@ -224,9 +224,7 @@ void markReopened(TSettingsStore& s, int listNumber) {
 int copyListNumber(const TSettingsStore& s) { return s.optionInt("NDBF", 0); }
 
 bool deleteListFile(const ProgramFolder& folder, const QString& fileName) {
-    const QString path = folder.lists() + fileName;
-    QFile::remove(path);
-    return !QFileInfo::exists(path);
+    return removeFile(folder.lists() + fileName);
 }
 
 void sendToArchive(const ProgramFolder& folder, const QString& fileName) {
@@ -240,7 +238,7 @@ void extractFromArchive(const ProgramFolder& folder, const std::vector<QString>&
 }
 
 void deleteFiles(const std::vector<QString>& paths) {
-    for (const QString& path : paths) QFile::remove(path);
+    for (const QString& path : paths) removeFile(path);
 }
 
 }  // namespace zorvik

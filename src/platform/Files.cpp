@@ -3,15 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +23,15 @@
 
 namespace zorvik {
 namespace {
+#ifdef Q_OS_WIN
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
+#endif
+
+// Names whose bytes do not survive decoding, by their decoded form, for this run.
+QHash<QString, QByteArray>& undecodableNames() {
+    static QHash<QString, QByteArray> names;
+    return names;
+}
 
 #ifndef Q_OS_WIN
 FileKind kindOfMode(mode_t m) {
@@ -61,6 +72,52 @@ QString tooLargeProblem(qint64 maxBytes) {
 }
 }  // namespace
 
+QStringList fileNamesIn(const QString& folder) {
+    QStringList names;
+#ifdef Q_OS_WIN
+    names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+#else
+    DIR* d = ::opendir(nativePath(folder).constData());
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray bytes(e->d_name);
+        if (bytes == "." || bytes == "..") continue;
+        const QString name = QFile::decodeName(bytes);
+        if (QFile::encodeName(name) != bytes) undecodableNames().insert(name, bytes);
+        names << name;
+    }
+    ::closedir(d);
+#endif
+    return names;
+}
+
+QByteArray nativePath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString name = path.mid(slash + 1);
+    const auto it = undecodableNames().constFind(name);
+    if (it == undecodableNames().constEnd()) return QFile::encodeName(path);
+    return QFile::encodeName(path.left(slash + 1)) + *it;
+}
+
+QDateTime fileModified(const QString& path) {
+#ifdef Q_OS_WIN
+    return QFileInfo(path).lastModified();
+#else
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0) return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+#endif
+}
+
+bool removeFile(const QString& path) {
+#ifdef Q_OS_WIN
+    QFile::remove(path);
+    return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+#else
+    return ::unlink(nativePath(path).constData()) == 0 || errno == ENOENT;
+#endif
+}
+
 FileKind fileKindOf(const QString& path) {
 #ifdef Q_OS_WIN
     const QFileInfo fi(path);
@@ -69,7 +126,7 @@ FileKind fileKindOf(const QString& path) {
     return fi.isFile() ? FileKind::Regular : FileKind::Other;
 #else
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return FileKind::Missing;
+    if (::stat(nativePath(path).constData(), &st) != 0) return FileKind::Missing;
     return kindOfMode(st.st_mode);
 #endif
 }
@@ -103,7 +160,7 @@ QString openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mo
     if (!file.open(mode | QIODevice::ExistingOnly)) return file.errorString();
     return {};
 #else
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     struct stat st;
     if (::stat(native.constData(), &st) != 0) return errnoProblem(errno);
     const QString kind = fileKindProblem(kindOfMode(st.st_mode));
@@ -184,8 +241,15 @@ QString saveToFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool moveFileNoReplace(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
     if (QFileInfo::exists(to)) return false;
     return QFile::rename(from, to);
+#else
+    struct stat st;
+    const QByteArray target = nativePath(to);
+    if (::lstat(target.constData(), &st) == 0) return false;
+    return ::rename(nativePath(from).constData(), target.constData()) == 0;
+#endif
 }
 
 QString copyFileSafely(const QString& from, const QString& to, bool replace) {
@@ -230,10 +294,13 @@ QString syncFileToDisk(const QString& path) {
 }
 
 QString replaceFile(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
     std::error_code ec;
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
     if (ec) return QString::fromLocal8Bit(ec.message().c_str());
-#ifndef Q_OS_WIN
+#else
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        return QString::fromLocal8Bit(std::system_category().message(errno).c_str());
     // The rename itself is on the disk only once its folder is.
     const QByteArray dir = QFile::encodeName(QFileInfo(to).absolutePath());
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);

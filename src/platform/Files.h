@@ -2,6 +2,7 @@
 // File operations with the house rules: whole files are written to a temporary file and renamed
 // into place; moves and copies never replace unless asked.
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -22,6 +23,18 @@ QString syncFileToDisk(const QString& path);
 // Puts one file in the place of another in a single rename (the old one stays whole until the
 // new one is there), then makes the rename itself durable. Empty on success, else the reason.
 QString replaceFile(const QString& from, const QString& to);
+
+// The names in a folder, whatever their bytes. A name that is not valid text in the local 8-bit
+// encoding (Qt's own listing leaves such files out) is decoded as Qt decodes local names, with a
+// replacement character for each byte it cannot read, and its real bytes are kept for the run:
+// every file operation here (nativePath) on a path ending in that name reaches the real file.
+QStringList fileNamesIn(const QString& folder);
+// The bytes of a path for the system: its last part's real bytes when fileNamesIn listed it.
+QByteArray nativePath(const QString& path);
+// The last change of what path names (links followed); invalid when it cannot be told.
+QDateTime fileModified(const QString& path);
+// Removes a file (a link itself, never what it points to); true when it is gone.
+bool removeFile(const QString& path);
 
 // What a path names, links followed, found without opening it.
 enum class FileKind { Missing, Regular, Folder, Fifo, Socket, Device, Other };

@@ -151,3 +151,43 @@ TEST(HostileFolders, ImportAndSignatureFilesMustBeRegularFiles) {
         }
     }
 }
+
+// A list file whose name is not valid UTF-8 (a CP1251 name copied from an old machine) is listed
+// with a replacement character, read, and sent to the archive, back and deleted on its real name.
+TEST(HostileFolders, AListWithAnUndecodableNameIsListedAndEveryCommandReachesIt) {
+    TestFolder t;
+    const ProgramFolder folder(t.dir());
+    QDir().mkpath(t.path("ZELVO"));
+    BankListHeader h;
+    h.bankName = "Bank";
+    h.paymentOrderNumber = "9";
+    h.paymentOrderDate = "01.02.2024";
+    h.kindCode = "01";
+    writeBankList(t.path("ZELVO/plain.dbf"), h,
+                  {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
+    const QByteArray real = QFile::encodeName(t.path("ZELVO/")) +
+                            "\xcf\xf0\xe8\xec\xe5\xf0"
+                            "001.dbf";
+    ASSERT_EQ(::rename(QFile::encodeName(t.path("ZELVO/plain.dbf")).constData(), real.constData()), 0);
+    auto present = [](const QByteArray& path) {
+        struct stat st;
+        return ::lstat(path.constData(), &st) == 0;
+    };
+
+    const std::vector<TListFileInfo> rows = readListFolder(
+        folder.lists(), [](const EDBFError& e) { ADD_FAILURE() << e.message().toStdString(); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fileName, QString(6, QChar(0xFFFD)) + "001.dbf");
+    EXPECT_EQ(rows[0].listNumber, "001");
+    EXPECT_EQ(rows[0].orderNumber, "9");
+    EXPECT_EQ(readListForPayroll(rows[0].path).rows.size(), 1u);
+
+    sendToArchive(folder, rows[0].fileName);
+    const QByteArray archived = QFile::encodeName(t.path("ARCHIV/")) + real.mid(real.lastIndexOf('/') + 1);
+    EXPECT_TRUE(present(archived));
+    EXPECT_FALSE(present(real));
+    extractFromArchive(folder, {folder.archive() + rows[0].fileName});
+    EXPECT_TRUE(present(real));
+    EXPECT_TRUE(deleteListFile(folder, rows[0].fileName));
+    EXPECT_FALSE(present(real));
+}

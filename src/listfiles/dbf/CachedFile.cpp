@@ -55,11 +55,20 @@ std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive
     if (!create) {
         // Looked at before any open: a FIFO would block it, a device would pour in without end.
         const FileKind kind = fileKindOf(path);
-        if (kind != FileKind::Regular && kind != FileKind::Missing) {
+        if (kind == FileKind::Missing) {
+            status = Status::Missing;
+            return nullptr;
+        }
+        if (kind != FileKind::Regular) {
             status = Status::NotRegular;
             if (problem) *problem = fileKindProblem(kind);
             return nullptr;
         }
+        if (!openRegularFile(f->file_, path, QIODevice::ReadWrite | QIODevice::Unbuffered).isEmpty()) {
+            status = Status::Busy;
+            return nullptr;
+        }
+        return locked(std::move(f), exclusive, status);
     }
     f->file_.setFileName(path);
     QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
@@ -70,6 +79,11 @@ std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive
         status = !create && !QFileInfo::exists(path) ? Status::Missing : Status::Busy;
         return nullptr;
     }
+    return locked(std::move(f), exclusive, status);
+}
+
+std::unique_ptr<CachedFile> CachedFile::locked(std::unique_ptr<CachedFile> f, bool exclusive,
+                                               Status& status) {
     if (!lockFile(f->file_, exclusive)) {
         status = Status::Busy;
         return nullptr;

@@ -25,6 +25,11 @@ public:
     // True when the file exists and another opener holds a lock on it.
     static bool inUse(const QString& path);
 
+private:
+    // Takes the share lock on the opened file and reads its size.
+    static std::unique_ptr<CachedFile> locked(std::unique_ptr<CachedFile> f, bool exclusive, Status& status);
+
+public:
     ~CachedFile();  // closes without writing what is pending: call flush() first
     CachedFile(const CachedFile&) = delete;
     CachedFile& operator=(const CachedFile&) = delete;
