@@ -39,6 +39,7 @@ Organization organizationOf(const TForm1& main) {
     o.contractDate = f->MaskEdit1->shownText();
     o.chiefAccountant = f->LabeledEdit9->text();
     o.payrollAccountant = f->LabeledEdit10->text();
+    o.bik = f->LabeledEdit14->text();
     return o;
 }
 
