@@ -146,8 +146,8 @@ void MaintenanceCommands::N13Click() {
 void MaintenanceCommands::N15Click() {
     // The compiled help when it is there, otherwise the help book beside the program; missing
     // help is silent.
-    const QString dir = f1_.folder().dir;
-    for (const QString& help : {dir + "hlp.chm", dir + "help/index.html"}) {
+    const ProgramFolder& folder = f1_.folder();
+    for (const QString& help : {folder.shared + "hlp.chm", folder.help() + "index.html"}) {
         if (QFileInfo(help).isFile()) {
             f1_.platform().shell->open(help);
             return;

@@ -97,7 +97,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->form5 = new TForm5(f1);
 
     // maintenance: TForm7
-    parts_->form7 = new TForm7(f1.folder().settings(), &f1);
+    parts_->form7 = new TForm7(f1.folder().settings(), f1.folder().dir, &f1);
 
     // listfiles: TGridReport, TForm9
     parts_->gridReport = new TGridReport(f1);

@@ -197,7 +197,7 @@ TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {
 }
 
 TEST(Startup, ACommandThatFailsShowsAnErrorBoxAndTheProgramGoesOn) {
-    ScriptedPrompter p;
+    StrictPrompter p;
     bool after = false;
     runGuarded(p, [] { throw DataStoreError(u("Ошибка записи в базу данных")); });
     after = true;
@@ -225,7 +225,7 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsToldItIsInUse) {
     ProgramFixture first;
     first.start();
     first.addEmployee(u("Петров"), u("Пётр"), u("Петрович"), "40817810000000000001");
-    ScriptedPlatform second(ProgramFolder(first.folder.dir()));
+    StrictPlatform second(ProgramFolder(first.folder.dir()));
     try {
         Program p(second.platform());
         FAIL() << "two programs on one folder";
@@ -234,7 +234,7 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsToldItIsInUse) {
     }
     first.addEmployee(u("Сидоров"), u("Сидор"), u("Сидорович"), "40817810000000000002");
     first.stop();
-    ScriptedPlatform third(ProgramFolder(first.folder.dir()));
+    StrictPlatform third(ProgramFolder(first.folder.dir()));
     Program p(third.platform());
     EXPECT_EQ(p.form1().BookName().RecordCount(), 2);  // no write of the first copy was lost
 }

@@ -301,8 +301,7 @@ TEST_F(PayrollList, AddAllOffersTheEmployeesFromTheCurrentOneAndStopsOnCancel) {
     QList<Seen> seen;
     fx.modal().then(typeAndEnter("100", &seen));
     fx.modal().then(typeAndEnter("200,25", &seen));
-    fx.modal().then(press("Button2", &seen));
-    fx.modal().then(typeAndEnter("999"));  // never shown: the run has ended
+    fx.modal().then(press("Button2", &seen));  // the run ends: a window after it is unscripted
     fx.find<QPushButton>("Button13")->click();
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].name, u("Сотрудник05 Имя Отчество"));
@@ -313,7 +312,7 @@ TEST_F(PayrollList, AddAllOffersTheEmployeesFromTheCurrentOneAndStopsOnCancel) {
         EXPECT_FALSE(s.changeOk);
         EXPECT_EQ(s.amount, QString());
     }
-    EXPECT_EQ(fx.modal().pending(), 1);
+    EXPECT_EQ(fx.modal().shown(), 3);
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Сотрудник05"), u("Сотрудник06")}));
     EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
     EXPECT_EQ(label("Label23"), "2");
