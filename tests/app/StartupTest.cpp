@@ -4,6 +4,7 @@
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -97,6 +98,41 @@ TEST(Startup, RenumbersBySurnameAndTotalsHalfToEven) {
     again.Zarplata().SetSort(u("Фамилия ASC"));
     again.Zarplata().MoveTo(3);
     EXPECT_EQ(again.Zarplata().Text(u("№ п/п")), "3");  // the numbers reached the database
+}
+
+// A start on a list that is numbered already writes nothing: the file stays byte for byte.
+TEST(Startup, AHealthyDatabaseIsNotWrittenByAStart) {
+    ProgramFixture fx;
+    {
+        TDataStore s(fx.folder.path("baza.mdb"));
+        s.Open();
+        struct R {
+            const char* surname;
+            const char* number;
+        };
+        for (R r : {R{"Сидоров", "3"}, R{"Абрамов", "1"}, R{"Ёлкин", "2"}}) {
+            TTableView& z = s.Zarplata();
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(r.surname));
+            z.SetValue(u("Сумма"), 10.5);
+            z.SetValue(u("№ п/п"), u(r.number));
+            z.Post();
+            TTableView& b = s.BookName();
+            b.Insert();
+            b.SetValue(u("Фамилия"), u(r.surname));
+            b.Post();
+        }
+    }
+    auto hash = [&] {
+        QFile f(fx.folder.path("baza.mdb"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = hash();
+    fx.start();
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    fx.stop();
+    EXPECT_EQ(hash(), before);
 }
 
 TEST(Startup, ArchivesListFilesOfPastYears) {
