@@ -78,8 +78,9 @@ TEST(AccountKeyCheck, EverySingleDigitChangeOfAGoodAccountFails) {
         // So does a change of the BIC's conditional number.
         QString otherBik = u(bik);
         otherBik[8] = otherBik[8] == '9' ? '0' : QChar(otherBik[8].unicode() + 1);
-        if (!otherBik.endsWith(u("000")))
+        if (!otherBik.endsWith(u("000"))) {
             EXPECT_TRUE(accountKeyFails(otherBik, u(account))) << otherBik.toStdString();
+        }
     }
 }
 
