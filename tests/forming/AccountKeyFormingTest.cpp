@@ -32,8 +32,9 @@ protected:
     }
 
     // Presses "Сформировать список" with OK in the payment order window, then lets check look at
-    // the accounts window and press one of its buttons; the printed list, if it comes, is closed.
-    void form(const std::function<void(TAccountKeysForm&)>& check) {
+    // the accounts window and press one of its buttons; the printed list, when printed is set,
+    // follows and is closed.
+    void form(const std::function<void(TAccountKeysForm&)>& check, bool printed) {
         fx.modal().then([](QDialog& d) {
             auto* w = qobject_cast<TForm9*>(&d);
             ASSERT_NE(w, nullptr);
@@ -45,9 +46,12 @@ protected:
             EXPECT_TRUE(fx.listsFolder().isEmpty()) << "nothing is written before the answer";
             check(*w);
         });
-        fx.modal().then([](QDialog& d) {
-            if (auto* r = qobject_cast<TGridReport*>(&d)) r->CloseButton->click();
-        });
+        if (printed)
+            fx.modal().then([](QDialog& d) {
+                auto* r = qobject_cast<TGridReport*>(&d);
+                ASSERT_NE(r, nullptr);
+                r->CloseButton->click();
+            });
         fx.f1().BitBtn12->click();
     }
     static QList<QStringList> rowsOf(const TAccountKeysForm& w) {
@@ -61,26 +65,28 @@ protected:
 }  // namespace
 
 TEST_F(AccountKeyForming, EveryFailingAccountIsListedAndNoWritesNothing) {
-    form([](TAccountKeysForm& w) {
-        EXPECT_EQ(rowsOf(w), (QList<QStringList>{
-                                 {u("Организация «ООО\u00A0«Ёлочка №1»»"), "40702810900000001234"},
-                                 {u("Антонова"), "40817810000000000001"},
-                                 {u("Васильев"), "40817810000000000003"},
-                             }));
-        EXPECT_TRUE(w.Label1->text().contains(u("не сходится контрольный ключ с БИК банка 044525225")));
-        EXPECT_TRUE(w.Label1->text().contains(u("Сформировать список всё равно?")));
-        EXPECT_TRUE(w.BitBtn2->isDefault());  // Enter gives the safe answer
-        w.BitBtn2->click();
-    });
+    form(
+        [](TAccountKeysForm& w) {
+            EXPECT_EQ(rowsOf(w), (QList<QStringList>{
+                                     {u("Организация «ООО\u00A0«Ёлочка №1»»"), "40702810900000001234"},
+                                     {u("Антонова"), "40817810000000000001"},
+                                     {u("Васильев"), "40817810000000000003"},
+                                 }));
+            EXPECT_TRUE(w.Label1->text().contains(u("не сходится контрольный ключ с БИК банка 044525225")));
+            EXPECT_TRUE(w.Label1->text().contains(u("Сформировать список всё равно?")));
+            EXPECT_TRUE(w.BitBtn2->isDefault());  // Enter gives the safe answer
+            w.BitBtn2->click();
+        },
+        false);
     EXPECT_TRUE(fx.listsFolder().isEmpty());
     EXPECT_EQ(fx.setting("sformirovan"), "(missing)");
-    EXPECT_EQ(fx.modal().pending(), 1);  // no printed list
+    EXPECT_EQ(fx.modal().shown(), 2);  // no printed list
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 }
 
 TEST_F(AccountKeyForming, FormingAnywayWritesTheListAsUsual) {
-    form([](TAccountKeysForm& w) { w.BitBtn1->click(); });
-    EXPECT_EQ(fx.modal().pending(), 0);
+    form([](TAccountKeysForm& w) { w.BitBtn1->click(); }, true);
+    EXPECT_EQ(fx.modal().shown(), 3);
     EXPECT_EQ(fx.listsFolder(), QStringList{"f1234001.dbf"});
     EXPECT_EQ(readBankList(fx.listPath()).employeeCount, 4);
     EXPECT_EQ(fx.setting("sformirovan"), fx.f1().Label8->text());
