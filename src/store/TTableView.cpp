@@ -195,18 +195,14 @@ void TTableView::load() {
     }
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
     const int n = int(schema_.fields.size());
-<<<<<<< HEAD
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-=======
     // First names, patronymics and notes repeat from row to row: the rows share one copy of each
     // text (a large directory holds a few hundred distinct first names).
     QVector<bool> shared(n, false);
     for (const char* f : {"Имя", "Отчество", "Примечание"})
         if (int i = FieldIndex(QString::fromUtf8(f)); i > 0) shared[i] = true;
     QHash<QByteArray, QString> texts;
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
->>>>>>> main
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r;
         r.values.resize(n);
         for (int i = 0; i < n; ++i) {
