@@ -279,6 +279,7 @@ void TForm1::buildEmployeesTab() {
 
     BitBtn1 = button(t, "BitBtn1", "Удалить сотрудника", 8, 515, 160);
     BitBtn2 = button(t, "BitBtn2", "Изменить", 176, 515, 110);
+    BitBtn16 = button(t, "BitBtn16", "История выплат", 294, 515, 140);
     BitBtn3 = button(t, "BitBtn3", "Импорт сотрудников", 755, 565, 170);
     BitBtn6 = button(t, "BitBtn6", "Сохранить изменения", 580, 475, 180);
     BitBtn7 = button(t, "BitBtn7", "Добавить сотрудника", 780, 475, 200);
@@ -391,7 +392,11 @@ void TForm1::buildMenus() {
     PopupMenu2->setObjectName("PopupMenu2");
     N3 = action(PopupMenu2, "N3", "Изменить");
     N4 = action(PopupMenu2, "N4", "Удалить сотрудника");
-    PopupMenu2->addActions({N3, N4});
+    N16 = action(PopupMenu2, "N16", "История выплат");
+    N16->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    N16->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    TabSheet1->addAction(N16);
+    PopupMenu2->addActions({N3, N4, N16});
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     N6 = action(PopupMenu3, "N6", "Добавить в список на ЗП");
@@ -518,6 +523,7 @@ void TForm1::ApplyLayout() {
     setLeft(GroupBox1, W - 440);
     setTop(BitBtn1, H - 125);
     setTop(BitBtn2, H - 125);
+    setTop(BitBtn16, H - 125);
     BitBtn3->move(W - 255, H - 75);
     setTop(Label14, H - 75);
     setTop(Label15, H - 75);

@@ -31,6 +31,9 @@
 // lists_window
 #include "lists_window/ListsWindowCommands.h"
 #include "lists_window/TForm10.h"
+// history
+#include "history/HistoryCommands.h"
+#include "history/THistoryForm.h"
 
 namespace zorvik {
 
@@ -67,6 +70,9 @@ struct Program::Parts {
     // lists_window
     TForm10* form10 = nullptr;                   // owned by the main window
     ListsWindowCommands* listsWindow = nullptr;  // owned by the main window
+
+    // history
+    THistoryForm* history = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
@@ -121,6 +127,10 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 
     // lists_window: commands
     parts_->listsWindow = new ListsWindowCommands(f1, *parts_->form10);
+
+    // history: the window and its commands, after the lists window it opens
+    parts_->history = new THistoryForm(&f1);
+    new HistoryCommands(f1, *parts_->history, *parts_->form10);  // owned by the main window
 
     // signing: commands
     parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
