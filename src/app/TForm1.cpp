@@ -195,7 +195,7 @@ TForm1::TForm1(Platform& platform)
     // the grid; on the second tab the buttons between the grids come before the right grid.
     PageControl1->setAccessibleName(u("Вкладки главного окна"));
     chainTabOrder({PageControl1->tabBar(), RxDBGrid1, Edit1, Edit2, Edit3, Edit4, Edit8, BitBtn6, BitBtn7,
-                   BitBtn8, BitBtn1, BitBtn2, BitBtn3});
+                   BitBtn8, BitBtn1, BitBtn2, BitBtn16, BitBtn3});
     chainTabOrder({BitBtn3, RxDBGrid2, BitBtn14, Button13, RxDBGrid3, Edit10, BitBtn4, BitBtn15, BitBtn9,
                    BitBtn10, BitBtn11, BitBtn12, BitBtn13});
 
@@ -566,7 +566,7 @@ void TForm1::fitLayout() {
     // The tab's page lies inside the page control's frame (2 pixels a side).
     const int right = W - 4;
     keepApart({Label14, Label15, BitBtn3}, 6, right);
-    keepApart({BitBtn1, BitBtn2}, 8, GroupBox1->x() - 4);
+    keepApart({BitBtn1, BitBtn2, BitBtn16}, 8, GroupBox1->x() - 4);
     keepApart({BitBtn6, BitBtn7}, 8, right);
     keepApart({BitBtn6, BitBtn8}, 8, right);
     keepApart({Label21, Label8, Label22, Label23}, 6, right);
