@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/Look.h"
+#include "widgets/NoControlChars.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TValueLabel.h"
 #include "widgets/TabOrder.h"
@@ -152,7 +153,7 @@ const WidthDefaults kWidths[3] = {
 
 }  // namespace
 
-TForm1::TForm1(Platform& platform)
+TForm1::TForm1(Platform& platform, const StoreOpener& openStore)
     : QMainWindow(nullptr), platform_(platform), store_(platform.folder.database(), this) {
     setObjectName("TForm1");
     setWindowTitle(u(ZORVIK_PRODUCT_NAME));
@@ -200,7 +201,10 @@ TForm1::TForm1(Platform& platform)
                    BitBtn10, BitBtn11, BitBtn12, BitBtn13});
 
     // The database opens while the window is created; the first grid's widths follow.
-    store_.Open();
+    if (openStore)
+        openStore(store_);
+    else
+        store_.Open();
     ReadGridWidths(1);
 }
 
@@ -237,6 +241,7 @@ void TForm1::buildEmployeesTab() {
         auto* e = new QLineEdit(GroupBox1);
         e->setObjectName(f.name);
         e->setMaxLength(f.maxLen);
+        refuseControlChars(e);
         *f.lab = labelFor(e, u(f.caption), GroupBox1);
         (*f.lab)->move(16, y);
         (*f.lab)->adjustSize();
@@ -418,10 +423,17 @@ void TForm1::FormCreate() {
     if (codePageRepair) codePageRepair();
     TSettingsStore ini(folder().settings());
     if (Label8->text().isEmpty()) Label8->setText("1");
+    // This run holds the database, so no other copy works on the folder: what an interrupted run
+    // left behind can go. A read-only run writes nothing at all.
+    if (!store_.ReadOnly()) removeLeftovers(folder());
     SortBoth();
     UpdateEmployeeCount();
     UpdatePayrollCount();
-    RenumberPayroll();
+    if (store_.ReadOnly()) {
+        if (Zarplata().RecordCount() > 0) Zarplata().MoveTo(1);
+    } else {
+        RenumberPayroll();
+    }
     RecomputeTotal();
     Label8->setText(ini.option("otkrit", "1"));
 }
@@ -443,7 +455,8 @@ void TForm1::FormActivateStep() {
 QString TForm1::TitleText() const {
     QString org = Form2 ? Form2->LabeledEdit1->text()
                         : TSettingsStore(platform_.folder.settings()).option("organizaciya", "0");
-    return u(ZORVIK_TITLE_LABEL) + " - " + org;
+    const QString title = u(ZORVIK_TITLE_LABEL) + " - " + org;
+    return store_.ReadOnly() ? title + u(" (только чтение: база данных повреждена)") : title;
 }
 
 void TForm1::UpdateTitle() { setWindowTitle(TitleText()); }

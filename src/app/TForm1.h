@@ -28,8 +28,10 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the controls and opens the database (DataStoreError when it cannot be opened).
-    explicit TForm1(Platform& platform);
+    // Builds the controls and opens the database through openStore (by default a plain Open;
+    // DataStoreError when it cannot be opened).
+    using StoreOpener = std::function<void(TDataStore&)>;
+    explicit TForm1(Platform& platform, const StoreOpener& openStore = {});
     ~TForm1() override;
 
     Platform& platform() { return platform_; }

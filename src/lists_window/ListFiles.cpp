@@ -140,8 +140,9 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
 
 void sweepArchive(const ProgramFolder& folder) {
     for (const QFileInfo& fi : listFilesIn(folder.archive())) {
-        const int year = fi.lastModified().date().year();
-        moveReplacing(fi.absoluteFilePath(), folder.archiveYear(year));
+        // A broken link or a file without a real date has no year folder: it stays where it is.
+        if (const std::optional<int> year = listFileYear(fi))
+            moveReplacing(fi.absoluteFilePath(), folder.archiveYear(*year));
     }
 }
 
@@ -229,9 +230,7 @@ void markReopened(TSettingsStore& s, int listNumber) {
 int copyListNumber(const TSettingsStore& s) { return s.optionInt("NDBF", 0); }
 
 bool deleteListFile(const ProgramFolder& folder, const QString& fileName) {
-    const QString path = folder.lists() + fileName;
-    QFile::remove(path);
-    return !QFileInfo::exists(path);
+    return removeFile(folder.lists() + fileName);
 }
 
 void sendToArchive(const ProgramFolder& folder, const QString& fileName) {
@@ -245,7 +244,7 @@ void extractFromArchive(const ProgramFolder& folder, const std::vector<QString>&
 }
 
 void deleteFiles(const std::vector<QString>& paths) {
-    for (const QString& path : paths) QFile::remove(path);
+    for (const QString& path : paths) removeFile(path);
 }
 
 }  // namespace zorvik
