@@ -86,6 +86,7 @@ public:
     QLabel *Label12, *Label7, *Label13, *Label16;
     QProgressBar* ProgressBar1;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn6, *BitBtn7, *BitBtn8;
+    QPushButton* BitBtn16;  // "История выплат"
     QLabel *Label14, *Label15;
     QTreeWidget* ListView1;
     QPushButton *Button2, *Button3, *n18;
@@ -105,6 +106,7 @@ public:
     QMenu* N9;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
     QAction *N2, *N1, *N11, *N5, *N3, *N4, *N6;
+    QAction* N16;  // "История выплат" (Ctrl+H on the employee tab)
 
 signals:
     void activated();

@@ -44,7 +44,8 @@ bool TListFileInfo::complete() const {
 
 QString listColumnTitle(int column) {
     static const char* const titles[listColumnCount] = {
-        "Имя файла", "№ списка", "П/П №", "П/П от", "Число сотрудников", "Сумма", "Вид зачисления", "Путь"};
+        "Имя файла", "№ списка",       "П/П №", "П/П от",  "Число сотрудников",
+        "Сумма",     "Вид зачисления", "Путь",  "Проверка"};
     return column >= 0 && column < listColumnCount ? u(titles[column]) : QString();
 }
 
@@ -66,10 +67,14 @@ QString listColumnText(const TListFileInfo& r, int column) {
             return r.kind;
         case colPath:
             return r.path;
+        case colCheck:
+            return r.check;
         default:
             return {};
     }
 }
+
+QString totalMismatchMark() { return u("сумма не сходится"); }
 
 QString kindOfCreditText(const QString& code) {
     if (code.size() == 3 && code.startsWith(QLatin1String("00")) && code[2] >= '1' && code[2] <= '7')
@@ -107,6 +112,7 @@ TListFileInfo readListFileInfo(const QString& folder, const QString& fileName) {
         row.employeeCount = info.lastEmployeeNumber;
         row.total = info.total;
         row.kind = kindOfCreditText(info.kindCode);
+        if (!info.totalAgrees()) row.check = totalMismatchMark();
     }
     return row;
 }

@@ -33,6 +33,9 @@
 // lists_window
 #include "lists_window/ListsWindowCommands.h"
 #include "lists_window/TForm10.h"
+// history
+#include "history/HistoryCommands.h"
+#include "history/THistoryForm.h"
 
 namespace zorvik {
 
@@ -69,6 +72,9 @@ struct Program::Parts {
     // lists_window
     TForm10* form10 = nullptr;                   // owned by the main window
     ListsWindowCommands* listsWindow = nullptr;  // owned by the main window
+
+    // history
+    THistoryForm* history = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
@@ -136,6 +142,10 @@ void Program::build() {
 
     // lists_window: commands
     parts_->listsWindow = new ListsWindowCommands(f1, *parts_->form10);
+
+    // history: the window and its commands, after the lists window it opens
+    parts_->history = new THistoryForm(&f1);
+    new HistoryCommands(f1, *parts_->history, *parts_->form10);  // owned by the main window
 
     // signing: commands
     parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
