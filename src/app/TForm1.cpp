@@ -464,7 +464,7 @@ double TForm1::RecomputeTotal() {
     const int field = z.FieldIndex(u("Сумма"));
     Totaliser t;
     for (int i = 0; i < z.RecordCount(); ++i) {
-        const QVariant& v = z.visibleRow(i).values[field];
+        const QVariant& v = z.valueAt(i, field);
         t.add(v.isValid() && !v.isNull() ? v.toDouble() : 0.0);
     }
     Total = t.total();

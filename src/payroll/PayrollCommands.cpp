@@ -92,8 +92,7 @@ bool PayrollCommands::DuplicateCheck() {
     // Most employees are not on the list yet: look first, filter only to show the entries found.
     const int field = z.FieldIndex(u(kAccount));
     bool found = false;
-    for (int i = 0; i < z.RecordCount() && !found; ++i)
-        found = z.visibleRow(i).values[field].toString() == account;
+    for (int i = 0; i < z.RecordCount() && !found; ++i) found = z.valueAt(i, field).toString() == account;
     if (!found && !z.Filtered()) return true;
     const int at = z.RecNo();
     z.SetAccountFilter(account);
