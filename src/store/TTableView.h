@@ -59,6 +59,9 @@ public:
     void Detach();
     void Reattach(sqlite3* db);
     bool Active() const { return db_ != nullptr; }
+    // Why the last reading of the table stopped short (a damaged file open read-only); empty
+    // when every row was read.
+    const QString& ReadProblem() const { return readProblem_; }
 
     int RecordCount() const { return int(visible_.size()); }
     int RecNo() const { return visible_.isEmpty() ? 0 : cur_ + 1; }
@@ -176,6 +179,7 @@ private:
 
     TableSchema schema_;
     sqlite3* db_ = nullptr;
+    QString readProblem_;
     // The whole table (deleted rows removed), ascending by "key 1". Fields not needed to sort,
     // count, number and total are read when a row is first looked at (a directory of a hundred
     // thousand employees is shown a screen at a time).
