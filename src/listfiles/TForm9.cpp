@@ -111,7 +111,7 @@ void TForm9::ComboBox1Change() {
 }
 
 void TForm9::Button1Click() {
-    main_.Confirmed = 1;
+    main_.Confirmed = OrderAnswer::Confirmed;
     accept();
 }
 
@@ -119,7 +119,7 @@ void TForm9::Button2Click() { reject(); }
 
 // Escape and the window's close button count as "Отмена".
 void TForm9::reject() {
-    main_.Confirmed = 0;
+    main_.Confirmed = OrderAnswer::Cancelled;
     QDialog::reject();
 }
 

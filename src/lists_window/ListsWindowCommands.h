@@ -1,6 +1,8 @@
 #pragma once
 // The list files window: the main window's ways into it ("Открыть файл З/П" and the menu "Архив")
 // and every command of TForm10. The file work itself is ListFiles'.
+#include "app/DialogCodes.h"
+
 #include <QObject>
 
 class QPoint;
@@ -33,7 +35,7 @@ public slots:
     void N5Click();       // delete in the archive
 
 private:
-    void show(int mode);
+    void show(ListsShown mode);
     void fillLists();    // step 2 of showing
     void fillArchive();  // step 3 of showing
     void addRows(const QString& folder);

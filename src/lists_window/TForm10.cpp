@@ -112,7 +112,7 @@ void TForm10::hideEvent(QHideEvent* e) {
 }
 
 void TForm10::ApplyMode() {
-    const bool lists = Mode == 0;
+    const bool lists = Mode == ListsShown::Lists;
     setWindowTitle(lists ? u("Открыть файл З/П") : u("Архив"));
     for (QPushButton* b : {Button1, Button3, Button5, Button6}) b->setVisible(lists);
     Button2->setVisible(!lists);
@@ -123,7 +123,7 @@ void TForm10::ApplyMode() {
 void TForm10::ClearRows() { ListView1->clear(); }
 
 void TForm10::AddRows(const std::vector<TListFileInfo>& rows) {
-    const bool checks = Mode == 1;
+    const bool checks = Mode == ListsShown::Archive;
     QList<QTreeWidgetItem*> items;
     items.reserve(int(rows.size()));
     for (const TListFileInfo& r : rows) {

@@ -25,22 +25,24 @@ FolderChooserCommands::FolderChooserCommands(TForm1& f1, TForm4& form4)
     onClick(f4_.Button1, this, p, [this] { Button1Click(); });
 }
 
-int FolderChooserCommands::purpose() const { return f1_.Form2 ? f1_.Form2->FolderPurpose : 0; }
+ChooserPurpose FolderChooserCommands::purpose() const {
+    return f1_.Form2 ? f1_.Form2->FolderPurpose : ChooserPurpose::ListsFolder;
+}
 
 void FolderChooserCommands::FormShow() {
     TSettingsStore ini(f1_.folder().settings());
     f4_.SetCurrentPath(ini.option("pathsave", "c:\\"));
     switch (purpose()) {
-        case 1: {
+        case ChooserPurpose::SigningProgram: {
             f4_.setWindowTitle(u("Укажите путь к файлу sbersign.exe"));
             const QString field = f1_.Form2 ? f1_.Form2->LabeledEdit11->text() : QString();
             if (!field.isEmpty() && QFileInfo(field).isDir()) f4_.SetCurrentPath(field);
             break;
         }
-        case 2:
+        case ChooserPurpose::SaveForBank:
             f4_.setWindowTitle(u("Укажите путь для сохранения списка"));
             break;
-        default:
+        case ChooserPurpose::ListsFolder:
             f4_.setWindowTitle(u("Укажите путь для сохранения списков"));
             break;
     }
@@ -54,7 +56,7 @@ void FolderChooserCommands::Button1Click() {
     Prompter& p = f1_.prompter();
     const QString chosen = f4_.ChosenPath();
     switch (purpose()) {
-        case 1:
+        case ChooserPurpose::SigningProgram:
             if (f1_.Form2) f1_.Form2->LabeledEdit11->setText(chosen);
             if (!QFileInfo::exists(chosen + "sbersign.exe")) {
                 p.message(u("В этой папке файл sbersign.exe не найден!"), u("Внимание"), MsgIcon::Warning);
@@ -62,10 +64,10 @@ void FolderChooserCommands::Button1Click() {
             }
             f4_.accept();
             return;
-        case 2:
+        case ChooserPurpose::SaveForBank:
             saveForBank();
             return;
-        default:
+        case ChooserPurpose::ListsFolder:
             TSettingsStore(f1_.folder().settings()).setOption("pathsave", chosen);
             f4_.accept();
             return;

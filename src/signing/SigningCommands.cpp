@@ -241,7 +241,7 @@ void SigningCommands::BitBtn2Click() {
     QTreeWidgetItem* row = selectedRow();
     if (!row || row->text(TForm11::ColSum).isEmpty() || !rowChosen()) return;
     if (f11_.ListView1->topLevelItemCount() == 0) return;
-    if (f1_.Form2) f1_.Form2->FolderPurpose = 2;
+    if (f1_.Form2) f1_.Form2->FolderPurpose = ChooserPurpose::SaveForBank;
     form4_.FileToSave = row->text(TForm11::ColFileName);
     f1_.platform().modal->exec(form4_);
 }

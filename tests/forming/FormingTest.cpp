@@ -98,12 +98,12 @@ TEST_F(Forming, CancellingThePaymentOrderWindowLeavesNoFileAndNoSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        fx.f1().Confirmed = 1;
+        fx.f1().Confirmed = OrderAnswer::Confirmed;
         fx.modal().then([&](QDialog& d) { c.cancel(static_cast<TForm9&>(d)); });
         const int shown = fx.modal().shown();
         fx.f1().BitBtn12->click();
         EXPECT_EQ(fx.modal().shown(), shown + 1);  // no printed list
-        EXPECT_EQ(fx.f1().Confirmed, 0);
+        EXPECT_EQ(fx.f1().Confirmed, OrderAnswer::Cancelled);
         EXPECT_TRUE(fx.listsFolder().isEmpty());
         EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
         EXPECT_TRUE(fx.prompter().records().isEmpty());

@@ -376,7 +376,7 @@ TEST(SigningWindow, SavingASignedListForTheBankCopiesItByteForByte) {
         fx.click("f1234001.dbf");
         fx.sign();
         fx.modal().then([&](QDialog&) {
-            EXPECT_EQ(fx.f2().FolderPurpose, 2);
+            EXPECT_EQ(fx.f2().FolderPurpose, ChooserPurpose::SaveForBank);
             fx.program().form4().SetCurrentPath(fx.folder.path("bank"));
             fx.program().form4().Button1->click();
         });
