@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace zorvik {
 
@@ -18,7 +21,40 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
         endResetModel();
     });
     connect(&view_, &TTableView::rowChanged, this, [this](int row) {
-        if (enabled_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (!enabled_) return;
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        else if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
+    // Filtering, sorting, adding and removing rows: the grid keeps its place and its current
+    // row, which is followed by its "key 1".
+    connect(&view_, &TTableView::layoutAboutToChange, this, [this] {
+        emit layoutAboutToBeChanged();
+        movedFrom_ = persistentIndexList();
+        movedKeys_.clear();
+        const int n = rowCount();
+        for (const QModelIndex& i : std::as_const(movedFrom_))
+            movedKeys_.push_back(i.row() < n ? view_.visibleRow(i.row()).values[0].toLongLong() : -1);
+    });
+    connect(&view_, &TTableView::layoutChanged, this, [this] {
+        QModelIndexList to;
+        to.reserve(movedFrom_.size());
+        // A selected row holds several indexes: each key is looked up once.
+        qint64 lastKey = -1;
+        int lastRow = -1;
+        for (int k = 0; k < movedFrom_.size(); ++k) {
+            const qint64 key = enabled_ ? movedKeys_[k] : -1;
+            if (key != lastKey) {
+                lastKey = key;
+                lastRow = key < 0 ? -1 : view_.IndexOfKey(key);
+            }
+            to.push_back(lastRow < 0 ? QModelIndex() : index(lastRow, movedFrom_[k].column()));
+        }
+        changePersistentIndexList(movedFrom_, to);
+        movedFrom_.clear();
+        movedKeys_.clear();
+        emit layoutChanged();
     });
 }
 
@@ -108,6 +144,8 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     // Rows of one height: the header need not measure twenty thousand of them after a filter.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A stored width is applied as it is, however narrow, whatever the font's own minimum.
+    horizontalHeader()->setMinimumSectionSize(5);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
@@ -126,6 +164,22 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
         QSignalBlocker block(horizontalHeader());
         horizontalHeader()->moveSection(to, from);
         emit columnMoved(from, to);
+    });
+    // When the rows change under it, the current row keeps its place on the screen.
+    connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        const QModelIndex cur = currentIndex();
+        placeOffset_ = cur.isValid() ? rowViewportPosition(cur.row()) : -1;
+        if (placeOffset_ >= viewport()->height()) placeOffset_ = -1;
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        const QModelIndex cur = currentIndex();
+        if (placeOffset_ < 0 || !cur.isValid() || cur.row() != view_.currentIndex()) return;
+        updateGeometries();
+        const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            verticalScrollBar()->setValue(std::max(0, cur.row() - placeOffset_ / rowHeight));
+        else
+            verticalScrollBar()->setValue(std::max(0, cur.row() * rowHeight - placeOffset_));
     });
     connect(&view_, &TTableView::currentChanged, this, [this] { syncSelectionFromView(); });
     connect(&view_, &TTableView::reset, this, [this] { syncSelectionFromView(); });
@@ -147,6 +201,50 @@ int TRxDBGrid::visibleColumnCount() const {
     int n = 0;
     for (int i = 0; i < model_->columnCount(); ++i) n += isColumnHidden(i) ? 0 : 1;
     return n;
+}
+
+namespace {
+// Room beside a cell's text (the item's margins and the focus frame) and beside a title (the
+// section's padding and border, as the style sheet above sets them, and a little slack).
+constexpr int kCellMargin = 10;
+constexpr int kTitleMargin = 14;
+}  // namespace
+
+int TRxDBGrid::defaultColumnWidth(int column, int documented) const {
+    const QFontMetrics cells(font());
+    // Titles are measured bold: the grids' titles may be drawn bold, and then they still fit.
+    QFont titleFont = horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics titles(titleFont);
+    const double digit = cells.horizontalAdvance(QLatin1Char('0'));
+    int w = std::max(documented, int(std::ceil(documented * digit / 6.0)));
+    if (column >= 0 && column < model_->columns().size()) {
+        const GridColumn& c = model_->columns()[column];
+        w = std::max(w, titles.horizontalAdvance(c.title) + kTitleMargin);
+        if (!c.longest.isEmpty()) w = std::max(w, cells.horizontalAdvance(c.longest) + kCellMargin);
+    }
+    return w;
+}
+
+QString TRxDBGrid::cutCellText(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return {};
+    const int room = columnWidth(index.column()) - kCellMargin;
+    return fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+bool TRxDBGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString whole = cutCellText(indexAt(help->pos()));
+        if (whole.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void TRxDBGrid::syncSelectionFromView() {

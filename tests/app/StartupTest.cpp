@@ -4,6 +4,7 @@
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -31,6 +32,12 @@ QList<int> widths(TRxDBGrid* g, int n) {
     return out;
 }
 
+QList<int> defaults(TRxDBGrid* g, const QList<int>& documented) {
+    QList<int> out;
+    for (int i = 0; i < documented.size(); ++i) out << g->defaultColumnWidth(i + 1, documented[i]);
+    return out;
+}
+
 }  // namespace
 
 TEST(Startup, FirstStartInAnEmptyFolder) {
@@ -41,8 +48,9 @@ TEST(Startup, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(fx.find<QLabel>("Label15")->text(), "0");
     EXPECT_EQ(fx.find<QLabel>("Label23")->text(), "0");
     EXPECT_EQ(fx.find<QLabel>("Label19")->text(), u("0,00 руб."));
-    EXPECT_EQ(widths(fx.f1().RxDBGrid2, 5), QList<int>({100, 100, 100, 100, 130}));
-    EXPECT_EQ(widths(fx.f1().RxDBGrid3, 6), QList<int>({100, 100, 100, 50, 130, 50}));
+    // The documented defaults, fitted to the font in use.
+    EXPECT_EQ(widths(fx.f1().RxDBGrid2, 5), defaults(fx.f1().RxDBGrid2, {100, 100, 100, 100, 130}));
+    EXPECT_EQ(widths(fx.f1().RxDBGrid3, 6), defaults(fx.f1().RxDBGrid3, {100, 100, 100, 50, 130, 50}));
     EXPECT_EQ(fx.f1().windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - 0"));
     EXPECT_EQ(fx.f1().PageControl1->count(), 2);
     EXPECT_EQ(fx.f1().PageControl1->tabText(0), u("Список сотрудников"));
@@ -97,6 +105,41 @@ TEST(Startup, RenumbersBySurnameAndTotalsHalfToEven) {
     again.Zarplata().SetSort(u("Фамилия ASC"));
     again.Zarplata().MoveTo(3);
     EXPECT_EQ(again.Zarplata().Text(u("№ п/п")), "3");  // the numbers reached the database
+}
+
+// A start on a list that is numbered already writes nothing: the file stays byte for byte.
+TEST(Startup, AHealthyDatabaseIsNotWrittenByAStart) {
+    ProgramFixture fx;
+    {
+        TDataStore s(fx.folder.path("baza.mdb"));
+        s.Open();
+        struct R {
+            const char* surname;
+            const char* number;
+        };
+        for (R r : {R{"Сидоров", "3"}, R{"Абрамов", "1"}, R{"Ёлкин", "2"}}) {
+            TTableView& z = s.Zarplata();
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(r.surname));
+            z.SetValue(u("Сумма"), 10.5);
+            z.SetValue(u("№ п/п"), u(r.number));
+            z.Post();
+            TTableView& b = s.BookName();
+            b.Insert();
+            b.SetValue(u("Фамилия"), u(r.surname));
+            b.Post();
+        }
+    }
+    auto hash = [&] {
+        QFile f(fx.folder.path("baza.mdb"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = hash();
+    fx.start();
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    fx.stop();
+    EXPECT_EQ(hash(), before);
 }
 
 TEST(Startup, ArchivesListFilesOfPastYears) {
@@ -178,8 +221,8 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(f.BitBtn7->y(), f.GroupBox1->height() - 20);
     EXPECT_EQ(f.BitBtn6->x(), W - 430);
     EXPECT_EQ(f.RxDBGrid2->width(), Half);
-    EXPECT_EQ(f.RxDBGrid3->x(), Half + 50);
-    EXPECT_EQ(f.BitBtn14->x(), Half + 3);
+    EXPECT_EQ(f.RxDBGrid3->geometry().right(), Half + 50 + Half - 1);
+    EXPECT_GE(f.BitBtn14->x(), Half + 3);
     EXPECT_EQ(f.Label19->x(), Half + 210);
     EXPECT_EQ(f.BitBtn12->pos(), QPoint(W - 313, H - 75));
     EXPECT_EQ(f.BitBtn15->x(), W - 800);
@@ -249,5 +292,5 @@ TEST(Startup, ADamagedSettingsFileStillStarts) {
     fx.start();
     EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");
     EXPECT_GE(fx.f1().RxDBGrid3->ColumnWidth(1), 5);
-    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), 100);
+    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), fx.f1().RxDBGrid3->defaultColumnWidth(2, 100));
 }

@@ -2,6 +2,7 @@
 #include "settings/TSettingsStore.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -550,6 +551,36 @@ TEST_F(PayrollList, SearchFiltersBothEmployeeGridsLiterally) {
     search->clear();
     EXPECT_EQ(book().RecordCount(), 6);
     EXPECT_FALSE(book().Filtered());
+}
+
+// Narrowing the search moves rows out of the grid without resetting it: the current row stays
+// current and keeps its place on the screen.
+TEST_F(PayrollList, SearchKeepsTheGridsCurrentRowAndPlace) {
+    QStringList names;
+    for (int i = 0; i < 60; ++i) names << (i % 2 ? u("Иванов") : u("Петров")) + QString::number(100 + i);
+    employees(names);
+    TRxDBGrid* g = fx.f1().RxDBGrid2;
+    g->resize(400, 300);
+    fx.f1().PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    book().MoveTo(41);  // Петров120
+    QApplication::processEvents();
+    const QString current = book().Text(u("Фамилия"));
+    QSignalSpy resets(g->model(), &QAbstractItemModel::modelReset);
+    QLineEdit* search = fx.find<QLineEdit>("Edit10");
+    typeText(search, u("пет"));
+    QApplication::processEvents();
+    const int place = g->rowViewportPosition(g->currentIndex().row());
+    typeText(search, u("ров1"));
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(book().Text(u("Фамилия")), current);
+    EXPECT_EQ(g->currentIndex().row(), book().RecNo() - 1);
+    EXPECT_EQ(g->rowViewportPosition(g->currentIndex().row()), place);
+    search->clear();
+    QApplication::processEvents();
+    EXPECT_EQ(book().Text(u("Фамилия")), current);
+    EXPECT_EQ(g->currentIndex().row(), book().RecNo() - 1);
 }
 
 TEST_F(PayrollList, SearchFollowsEveryKeystroke) {
