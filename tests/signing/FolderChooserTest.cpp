@@ -176,7 +176,7 @@ TEST(FolderChooser, ASigningProgramFolderStoredAsAWindowsPathOpensWhereItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.toStdString());
-        fx.f2().FolderPurpose = 1;
+        fx.f2().FolderPurpose = ChooserPurpose::SigningProgram;
         fx.f2().LabeledEdit11->setText(c.field);
         fx.modal().then([&](QDialog& d) {
             EXPECT_EQ(fx.f4().ChosenPath(), c.opensAt);
