@@ -1,10 +1,10 @@
 // Forming a list: "Сформировать список" from the payroll to the list file in ZELVO/, the
 // questions on the way, the refusals and failures that leave everything as it was.
-#include "DbfTestSupport.h"
 #include "FormingFixture.h"
 #include "listfiles/BankListFile.h"
 #include "platform/CodePage.h"
 #include "settings/TSettingsStore.h"
+#include "support/DbfFixtures.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QDir>

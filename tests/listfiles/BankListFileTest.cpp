@@ -1,12 +1,12 @@
 // The bank list file: its name, its rows and cells as the bank reads them, the checks before
 // writing, the replacement of an old list, and reading a list back.
-#include "DbfTestSupport.h"
 #include "listfiles/BankListFile.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every message TDBF raises, each from the situation that causes it, and the state it leaves.
-#include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/Text.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QFile>

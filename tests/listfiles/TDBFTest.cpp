@@ -1,8 +1,8 @@
 // TDBF: the file layout, moving and writing records, field conversions, code pages, share modes.
-#include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "signing/TForm11.h"
 #include "signing/TForm4.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for the DBF tests: raw file images and a file size limit that makes writes fail.
 #include "listfiles/dbf/TDBF.h"
+#include "support/QtPrint.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,6 +47,3 @@ QString errorOf(F&& f) {
 }
 
 }  // namespace zorvik::test
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,4 +1,4 @@
-#include "DbfTestSupport.h"
+#include "support/DbfFixtures.h"
 
 #include <QFile>
 
