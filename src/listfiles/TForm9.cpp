@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "listfiles/Report.h"
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/TDateEdit.h"
 
 #include <QComboBox>
@@ -51,11 +52,9 @@ TForm9::TForm9(TForm1& main) : QDialog(&main), main_(main) {
     Label3 = buddyLabel("&Вид зачисления:", ComboBox1, this);
     Label3->setObjectName("Label3");
 
-    Button1 = new QPushButton(u("ОК"), this);
-    Button1->setObjectName("Button1");
+    Button1 = makeButton(this, "Button1", u("ОК"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(u("Отмена"), this);
-    Button2->setObjectName("Button2");
+    Button2 = makeButton(this, "Button2", u("Отмена"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

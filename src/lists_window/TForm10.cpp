@@ -1,6 +1,7 @@
 #include "lists_window/TForm10.h"
 
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,19 +17,13 @@ namespace zorvik {
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption));
-    b->setAutoDefault(false);
+    QPushButton* b = makeQuietButton(parent, name, u(caption));
     b->setGeometry(0, top, 170, 30);
     return b;
 }
 
 QAction* action(QMenu* menu, const char* name, const char* caption) {
-    auto* a = new QAction(u(caption), menu);
-    a->setObjectName(name);
-    menu->addAction(a);
-    return a;
+    return makeAction(menu, name, u(caption));
 }
 
 TListFileInfo infoOf(const QTreeWidgetItem* item) {
