@@ -29,7 +29,7 @@ public slots:
     void RxCalcEdit1Change();  // the list number guard (also on changes of RxCalcEdit2)
 
 protected:
-    // The digits filter of LabeledEdit7, LabeledEdit3 and LabeledEdit6.
+    // The digits filter of LabeledEdit7, LabeledEdit3 and LabeledEdit6 (and of the INN and the BIC).
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
