@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <sys/resource.h>
@@ -34,6 +35,11 @@ public:
 private:
     rlimit saved_{};
 };
+
+// The records of a bank list file as an independent reader (python3-dbfread, code page cp866)
+// reads them, each as its seven texts; the file must have the bank's seven fields A..G of
+// type C and width 30. A reader that cannot run fails the test and gives no records.
+std::vector<QStringList> recordsByDbfread(const QString& path);
 
 // Runs f and returns the EDBFError message it threw; "(no error)" when it threw none.
 template <class F>
