@@ -26,6 +26,7 @@ struct TListFileInfo {
     QString total;          // "Сумма"
     QString kind;           // "Вид зачисления"
     QString path;           // "Путь": the folder + the file name
+    QString check;  // "Проверка": totalMismatchMark() when the rows do not add up to the total
 
     // Everything reopening and copying need is there (a file of more than 7 records was read).
     bool complete() const;
@@ -41,8 +42,11 @@ enum ListColumn {
     colTotal,
     colKind,
     colPath,
+    colCheck,  // after the documented columns
     listColumnCount
 };
+// "сумма не сходится"
+QString totalMismatchMark();
 QString listColumnTitle(int column);
 QString listColumnText(const TListFileInfo& row, int column);
 

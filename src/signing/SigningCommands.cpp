@@ -4,6 +4,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "listfiles/BankListFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
@@ -41,6 +42,18 @@ int compareListNumbers(const QString& a, const QString& b) {
 int compareUpper(const QString& a, const QString& b) {
     const int c = QString::compare(a.toUpper(), b.toUpper());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The clerk's reason a list may not go to the bank, read from the file now; empty when its rows
+// add up to its total.
+QString totalRefusal(const QString& path, const QString& fileName, const char* what) {
+    QString bad;
+    try {
+        bad = totalMismatchText(fileName, readBankList(path, false));
+    } catch (const EDBFError& e) {
+        bad = e.message();
+    }
+    return bad.isEmpty() ? bad : bad + u(" %1 такой список нельзя: сформируйте его заново.").arg(u(what));
 }
 
 QStringList cellsOf(const SignedListInfo& info) {
@@ -198,6 +211,11 @@ void SigningCommands::BitBtn1Click() {
         const QString first = row->text(TForm11::ColSignature1);
         const QString second = row->text(TForm11::ColSignature2);
         if (first == tooManySignaturesText() || (!first.isEmpty() && !second.isEmpty())) return;
+        const QString name0 = row->text(TForm11::ColFileName);
+        if (QString bad = totalRefusal(f1_.folder().lists() + name0, name0, "Подписывать"); !bad.isEmpty()) {
+            p.message(bad, u("Внимание"), MsgIcon::Warning);
+            return;
+        }
         const QString carrier = first.isEmpty() ? u("Вставьте цифровой носитель с ЭЦП №1")
                                                 : u("Вставьте цифровой носитель с ЭЦП №2");
         if (!p.okCancel(carrier, u("Внимание"), MsgIcon::Information)) return;
@@ -241,6 +259,12 @@ void SigningCommands::BitBtn2Click() {
     QTreeWidgetItem* row = selectedRow();
     if (!row || row->text(TForm11::ColSum).isEmpty() || !rowChosen()) return;
     if (f11_.ListView1->topLevelItemCount() == 0) return;
+    const QString name = row->text(TForm11::ColFileName);
+    if (QString bad = totalRefusal(f1_.folder().lists() + name, name, "Сохранять для банка");
+        !bad.isEmpty()) {
+        f1_.prompter().message(bad, u("Внимание"), MsgIcon::Warning);
+        return;
+    }
     if (f1_.Form2) f1_.Form2->FolderPurpose = ChooserPurpose::SaveForBank;
     form4_.FileToSave = row->text(TForm11::ColFileName);
     f1_.platform().modal->exec(form4_);
