@@ -9,6 +9,7 @@
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "widgets/Buttons.h"
 #include "widgets/Look.h"
 #include "widgets/NoControlChars.h"
 #include "widgets/TLabeledEdit.h"
@@ -52,9 +53,7 @@ void fitButton(QPushButton* b, int w, int h) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h = 30) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption).simplified());
+    QPushButton* b = makeButton(parent, name, u(caption));
     b->move(l, t);
     fitButton(b, w, h);
     return b;

@@ -9,7 +9,6 @@
 #include "store/Fields.h"
 #include "widgets/TRxCalcEdit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,19 +41,20 @@ public:
     }
 
     // A long run waits for the clerk at every employee. Rows must not sit uncommitted while the
-    // program waits for a person, so the transaction is committed before a wait unless the
-    // last commit is only moments old (answers come faster than any person types: a script).
+    // program waits for a person, so what was posted since the last commit is committed before
+    // each wait; a wait with nothing new posted costs nothing.
+    void posted() { dirty_ = true; }
     void beforeWaiting() {
-        if (since_.isValid() && since_.elapsed() < 50) return;
+        if (!dirty_) return;
         v_.EndBatch();
         v_.BeginBatch();
-        since_.start();
+        dirty_ = false;
     }
 
 private:
     TTableView& v_;
     bool open_ = true;
-    QElapsedTimer since_;
+    bool dirty_ = false;
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ void PayrollCommands::PrepareAmountWindow(bool addingAll) {
     form3_.Button1->show();
     form3_.Label2->setText(EmployeeFullName());
     form3_.RxCalcEdit1->clear();
-    f1_.AmountMode = 1;
+    f1_.AmountMode = AmountUse::Adding;
 }
 
 void PayrollCommands::InsertCurrentEmployee() {
@@ -156,7 +156,7 @@ void PayrollCommands::BitBtn14Click() {
     if (!DuplicateCheck()) return;
     PrepareAmountWindow(false);
     f1_.platform().modal->exec(form3_);
-    if (f1_.AmountResult == 1) {
+    if (f1_.AmountResult == AmountAnswer::Accepted) {
         // The list grid is told where its cursor ends, not every stop on the way.
         z.DisableControls();
         try {
@@ -204,12 +204,13 @@ void PayrollCommands::Button13Click() {
         }
         batch.beforeWaiting();
         f1_.platform().modal->exec(form3_);
-        const int result = f1_.AmountResult;
-        if (result == 1) {
+        const AmountAnswer result = f1_.AmountResult;
+        if (result == AmountAnswer::Accepted) {
             InsertCurrentEmployee();
+            batch.posted();
             f1_.UpdatePayrollCount();
             if (i == last) BringListUpToDate();
-        } else if (result == 2) {
+        } else if (result == AmountAnswer::Skipped) {
             if (i == last) BringListUpToDate();
         } else {
             BringListUpToDate();
@@ -222,7 +223,7 @@ void PayrollCommands::Button13Click() {
 void PayrollCommands::N2Click() {
     TTableView& z = f1_.Zarplata();
     if (z.RecordCount() == 0) return;  // no entry to change
-    f1_.AmountMode = 3;
+    f1_.AmountMode = AmountUse::Changing;
     form3_.Label2->setText(fullName(z));
     form3_.RxCalcEdit1->setValue(roundHundredths(z.Number(u(kAmount))));
     form3_.Button3->move(form3_.Button1->pos());
