@@ -1,11 +1,11 @@
 #include "LocalHttpServer.h"
-#include "QtPrint.h"
 #include "app/Version.h"
 #include "maintenance/UpdateCheck.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
