@@ -210,6 +210,12 @@ void TDataStore::connect() {
     }
 }
 
+void TDataStore::LimitPages(int pages) {
+    if (!db_) return;
+    const QByteArray sql = "PRAGMA max_page_count=" + QByteArray::number(pages);
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
 void TDataStore::Close() {
     if (!db_) return;
     bookName_.Deactivate();

@@ -57,8 +57,8 @@ public:
     // quick check runs before anything is written) raises DataStoreDamaged.
     void Open(OpenMode mode = OpenMode::ReadWrite);
     bool ReadOnly() const { return mode_ == OpenMode::ReadOnly; }
-    // The connection itself, for tests that make the engine fail (null while closed).
-    sqlite3* handle() const { return db_; }
+    // Caps the file at so many pages, so that a write fails as on a full disk (for fault tests).
+    void LimitPages(int pages);
     // The engine's quick check of a database file, on a read-only connection of its own. Empty
     // when the file is sound, else what was found, in the engine's words.
     static QString CheckFile(const QString& path);

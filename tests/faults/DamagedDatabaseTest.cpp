@@ -274,7 +274,7 @@ TEST(DamagedDatabase, EngineErrorsAreToldInRussianWithTheFileName) {
     TestFolder t;
     TDataStore s(t.path("baza.mdb"));
     s.Open();
-    sqlite3_exec(s.handle(), "PRAGMA max_page_count=3", nullptr, nullptr, nullptr);
+    s.LimitPages(3);
     TTableView& v = s.BookName();
     try {
         for (int i = 0; i < 1000; ++i) {
