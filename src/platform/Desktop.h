@@ -74,6 +74,8 @@ public:
     virtual ~FileDialogs() = default;
     // Empty when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // suggested: the proposed file, a full path (the dialog opens in its folder) or a bare name
+    // (in the home folder).
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& suggested) = 0;
 };
@@ -88,11 +90,13 @@ public:
 class ScriptedFileDialogs final : public FileDialogs {
 public:
     QString openFile(QWidget*, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&) override {
+    QString saveFile(QWidget*, const QString& title, const QString& filter,
+                     const QString& suggested) override {
+        suggestions << suggested;
         return openFile(nullptr, title, filter);
     }
     void next(const QString& path) { answers_.push_back(path); }
-    QStringList titles, filters;
+    QStringList titles, filters, suggestions;
 
 private:
     std::deque<QString> answers_;
