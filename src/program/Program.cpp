@@ -125,4 +125,6 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 
 Program::~Program() = default;
 
+MaintenanceCommands& Program::maintenance() { return *parts_->maintenance; }
+
 }  // namespace zorvik

@@ -9,6 +9,7 @@ namespace zorvik {
 class TForm1;
 class TForm2;
 class TForm4;
+class MaintenanceCommands;
 
 class Program {
 public:
@@ -21,6 +22,7 @@ public:
     TForm2& form2() { return *form2_; }
     TForm4& form4() { return *form4_; }
     Platform& platform() { return platform_; }
+    MaintenanceCommands& maintenance();
 
 private:
     Platform& platform_;
