@@ -124,7 +124,7 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
             row.listNumber = listNumberText(name);
             row.path = folder + name;
             rows.push_back(row);
-            if (onError) onError(e);
+            if (onError) onError(EDBFError(unreadableListMessage(name, e.message())));
         }
     }
     return rows;

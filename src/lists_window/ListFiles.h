@@ -63,7 +63,7 @@ QStringList listFileNames(const QString& folder);
 TListFileInfo readListFileInfo(const QString& folder, const QString& fileName);
 
 // One row per list file of folder. A file that cannot be read still has its row (name and number)
-// and its error goes to onError; the rest of the folder is listed all the same.
+// and its error, named with the file, goes to onError; the rest of the folder is listed all the same.
 std::vector<TListFileInfo> readListFolder(const QString& folder,
                                           const std::function<void(const EDBFError&)>& onError);
 

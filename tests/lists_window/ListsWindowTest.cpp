@@ -319,11 +319,19 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
     });
     EXPECT_TRUE(open);
     ASSERT_EQ(fx.prompter().records().size(), 3);
+    // Each message names its file.
+    QStringList named;
     for (const PromptRecord& r : fx.prompter().records()) {
-        EXPECT_EQ(r.text, u("ReadHeader: Ошибка чтения заголовка файла"));
+        EXPECT_TRUE(
+            r.text.endsWith(u("не удалось прочитать: он повреждён или не является списком.\r"
+                              "ReadHeader: Ошибка чтения заголовка файла")))
+            << r.text.toStdString();
+        named << r.text.section(' ', 2, 2);
         EXPECT_EQ(r.caption, u("Зорвик"));
         EXPECT_EQ(r.icon, MsgIcon::Error);
     }
+    named.sort();
+    EXPECT_EQ(named, QStringList({"f1234002.dbf", "f1234003.dbf", "f1234004.dbf"}));
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Прежний"), u("Старый")}));
 }
 

@@ -357,7 +357,9 @@ TEST(SigningWindow, AnUnreadableFileIsReportedAndTheRestIsListed) {
         EXPECT_EQ(fx.cells("f1234002.dbf"), QStringList({"f1234002.dbf", "002", "", "", ""}));
         EXPECT_EQ(fx.cells("f1234003.dbf"), QStringList({"f1234003.dbf", "003", "", "", ""}));
     });
-    EXPECT_EQ(fx.prompter().texts(), QStringList({u("ReadHeader: Ошибка чтения заголовка файла")}));
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList({u("Файл списка f1234002.dbf не удалось прочитать: он повреждён или не является "
+                             "списком.\rReadHeader: Ошибка чтения заголовка файла")}));
 }
 
 TEST(SigningWindow, SortingByListNumberAndSum) {
