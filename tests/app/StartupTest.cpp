@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -172,21 +173,82 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
     f.PageControl1->resize(1181, 700);  // an odd width: Half = 590.5 - 30 = 560.5 -> 560 (halves to even)
     f.ApplyLayout();
     const int W = 1181, H = 700, Half = 560;
-    EXPECT_EQ(f.RxDBGrid1->size(), QSize(W - 460, H - 180));
-    EXPECT_EQ(f.GroupBox1->x(), W - 440);
-    EXPECT_EQ(f.GroupBox1->height(), H - 125);
-    EXPECT_EQ(f.BitBtn7->y(), f.GroupBox1->height() - 20);
-    EXPECT_EQ(f.BitBtn6->x(), W - 430);
-    EXPECT_EQ(f.RxDBGrid2->width(), Half);
-    EXPECT_EQ(f.RxDBGrid3->x(), Half + 50);
-    EXPECT_EQ(f.BitBtn14->x(), Half + 3);
-    EXPECT_EQ(f.Label19->x(), Half + 210);
-    EXPECT_EQ(f.BitBtn12->pos(), QPoint(W - 313, H - 75));
-    EXPECT_EQ(f.BitBtn15->x(), W - 800);
-    EXPECT_EQ(f.Edit10->y(), H - 110);
-    EXPECT_EQ(f.Label23->pos(), QPoint(W - 60, H - 128));
-    EXPECT_EQ(f.RxClock1->x(), W - 100);
-    EXPECT_EQ(f.Panel1->x(), W - 400);
+    const int group = H - 125;  // the height of GroupBox1
+    // Every rule of the layout, one row each: control, property, value.
+    enum Prop { Left, Top, Width, Height };
+    struct Rule {
+        const char* control;
+        Prop prop;
+        int value;
+    };
+    const Rule rules[] = {
+        {"RxDBGrid1", Height, H - 180}, {"RxDBGrid1", Width, W - 460},  {"GroupBox1", Height, group},
+        {"GroupBox1", Left, W - 440},   {"BitBtn1", Top, H - 125},      {"BitBtn2", Top, H - 125},
+        {"BitBtn3", Top, H - 75},       {"BitBtn3", Left, W - 255},     {"Label14", Top, H - 75},
+        {"Label15", Top, H - 75},       {"BitBtn8", Left, W - 230},     {"BitBtn7", Left, W - 230},
+        {"BitBtn6", Left, W - 430},     {"BitBtn8", Top, group - 20},   {"BitBtn7", Top, group - 20},
+        {"BitBtn6", Top, group - 20},   {"RxDBGrid2", Width, Half},     {"RxDBGrid2", Height, H - 180},
+        {"RxDBGrid3", Width, Half},     {"RxDBGrid3", Height, H - 180}, {"RxDBGrid3", Left, Half + 50},
+        {"BitBtn14", Left, Half + 3},   {"Button13", Left, Half + 3},   {"Label4", Left, Half + 50},
+        {"RxClock1", Left, W - 100},    {"Panel1", Left, W - 400},      {"Label22", Left, W - 200},
+        {"Label23", Left, W - 60},      {"Label18", Left, Half + 50},   {"Label21", Left, Half + 50},
+        {"Label19", Left, Half + 210},  {"Label8", Left, Half + 210},   {"BitBtn13", Left, W - 87},
+        {"BitBtn12", Left, W - 313},    {"BitBtn11", Left, W - 403},    {"BitBtn10", Left, W - 493},
+        {"BitBtn9", Left, W - 687},     {"BitBtn15", Left, W - 800},    {"BitBtn9", Top, H - 75},
+        {"BitBtn15", Top, H - 75},      {"BitBtn4", Top, H - 75},       {"BitBtn10", Top, H - 75},
+        {"BitBtn11", Top, H - 75},      {"BitBtn12", Top, H - 75},      {"BitBtn13", Top, H - 75},
+        {"Edit10", Top, H - 110},       {"Label24", Top, H - 132},      {"Label21", Top, H - 128},
+        {"Label22", Top, H - 128},      {"Label23", Top, H - 128},      {"Label8", Top, H - 128},
+        {"Label18", Top, H - 103},      {"Label19", Top, H - 103},
+    };
+    for (const Rule& r : rules) {
+        const QWidget* w = fx.find<QWidget>(r.control);
+        ASSERT_NE(w, nullptr);
+        const int actual = r.prop == Left    ? w->x()
+                           : r.prop == Top   ? w->y()
+                           : r.prop == Width ? w->width()
+                                             : w->height();
+        EXPECT_EQ(actual, r.value) << r.control << " property " << int(r.prop);
+    }
+    // The title over the picker grid follows its left edge.
+    EXPECT_EQ(f.Label17->x(), f.RxDBGrid2->x());
+}
+
+TEST(Startup, TheThreeGridsHaveGreenBoldUnderlinedTitles) {
+    ProgramFixture fx;
+    fx.start();
+    for (TRxDBGrid* g : {fx.f1().RxDBGrid1, fx.f1().RxDBGrid2, fx.f1().RxDBGrid3}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        for (int c = 1; c < g->model()->columnCount(); ++c) {
+            const QFont font = g->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>();
+            EXPECT_TRUE(font.bold()) << c;
+            EXPECT_TRUE(font.underline()) << c;
+            EXPECT_EQ(g->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+                      QColor(0, 128, 0))
+                << c;
+        }
+        // As drawn, on the yellow of the header: the underline is a run of green pixels.
+        QHeaderView* h = g->horizontalHeader();
+        h->resize(600, h->sizeHint().height());
+        const QImage shot = h->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) green += shot.pixelColor(x, y) == QColor(0, 128, 0);
+        EXPECT_GT(green, 20);
+    }
+}
+
+TEST(Startup, ThePayrollGridsMenuHasOneSeparatorBetweenTheDeletes) {
+    ProgramFixture fx;
+    fx.start();
+    const QList<QAction*> items = fx.f1().PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), u("Изменить сумму"));
+    EXPECT_EQ(items[1]->text(), u("Удалить"));
+    EXPECT_EQ(items[2]->objectName(), "N11");
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QString());  // a separator with a caption shows as an item of its own
+    EXPECT_EQ(items[3]->text(), u("Удалить всех"));
 }
 
 TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {
