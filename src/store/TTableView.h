@@ -111,6 +111,9 @@ public:
     // signalled one by one; the last EnableControls signals them once.
     void DisableControls();
     void EnableControls();
+    // While they are disabled: tells the grids now what has been held back, so they show the rows
+    // as they are while the program waits for the clerk; later changes are held back again.
+    void ShowHeldBack();
 
 private:
     void rowsChanged();  // rows added or removed: the grids are told now, or when controls are on
