@@ -4,6 +4,8 @@
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +216,103 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
     }
     // The title over the picker grid follows its left edge.
     EXPECT_EQ(f.Label17->x(), f.RxDBGrid2->x());
+}
+
+TEST(Startup, TheMainWindowsCaptionsAndTitles) {
+    ProgramFixture fx;
+    fx.folder.write("zelvo.ini", u("[Options]\r\norganizaciya=ООО «Ромашка»\r\n").toUtf8());
+    fx.start();
+    TForm1& f = fx.f1();
+    EXPECT_EQ(f.windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - ООО «Ромашка»"));
+    EXPECT_EQ(f.PageControl1->tabText(0), u("Список сотрудников"));
+    EXPECT_EQ(f.PageControl1->tabText(1), u("Список на зачисление"));
+    // The text as shown: a shortcut's "&" left out, line breaks and runs of blanks as one blank.
+    auto shown = [](QString text) { return text.remove(QRegularExpression("&(?=[^&])")).simplified(); };
+    struct Caption {
+        const char* control;
+        const char* text;
+    };
+    const Caption captions[] = {
+        {"GroupBox1", "Сотрудник"},
+        {"BitBtn1", "Удалить сотрудника"},
+        {"BitBtn2", "Изменить"},
+        {"BitBtn3", "Импорт сотрудников"},
+        {"BitBtn6", "Сохранить изменения"},
+        {"BitBtn7", "Добавить сотрудника"},
+        {"BitBtn8", "Отменить изменения"},
+        {"Label14", "Сотрудников -"},
+        {"Label17", "Выбор сотрудника"},
+        {"Label4", "Список сотрудников на заработную плату"},
+        {"Label24", "Поиск сотрудника"},
+        {"BitBtn14", "-->"},
+        {"Button13", "Доба- вить всех"},
+        {"Button8", "Удалить"},
+        {"Label21", "Номер списка:"},
+        {"Label22", "Cотрудников:"},  // with a Latin "C", as on the form
+        {"Label18", "Итого:"},
+        {"BitBtn4", "Импорт"},
+        {"BitBtn15", "Подписать"},
+        {"BitBtn9", "Открыть файл З/П"},
+        {"BitBtn10", "Печать"},
+        {"BitBtn11", "Новый"},
+        {"BitBtn12", "Сформировать список"},
+        {"BitBtn13", "Выход"},
+    };
+    for (const Caption& c : captions) {
+        QWidget* w = fx.find<QWidget>(c.control);
+        ASSERT_NE(w, nullptr);
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        EXPECT_EQ(shown(text), u(c.text)) << c.control;
+    }
+    EXPECT_EQ(f.Button13->toolTip(), u("Добавить всех сотрудников"));
+    EXPECT_FALSE(f.Button8->isVisibleTo(&f));
+    EXPECT_FALSE(f.BitBtn6->isVisibleTo(&f));
+    EXPECT_FALSE(f.BitBtn8->isVisibleTo(&f));
+
+    const Caption items[] = {
+        {"N13", "Сжатие базы данных"},
+        {"N14", "Архив"},
+        {"N8", "Настройки"},
+        {"N15", "Справка"},
+        {"N10", "Проверить наличие обновления"},
+        {"N12", "О программе"},
+        {"N7", "Выход"},
+        {"N2", "Изменить сумму"},
+        {"N1", "Удалить"},
+        {"N5", "Удалить всех"},
+        {"N3", "Изменить"},
+        {"N4", "Удалить сотрудника"},
+        {"N6", "Добавить в список на ЗП"},
+    };
+    for (const Caption& c : items) {
+        QAction* a = f.findChild<QAction*>(c.control);
+        ASSERT_NE(a, nullptr) << c.control;
+        EXPECT_EQ(shown(a->text()), u(c.text)) << c.control;
+    }
+    EXPECT_EQ(shown(f.N9->title()), u("Помощь"));
+    EXPECT_EQ(f.N9->actions(), (QList<QAction*>{f.N15, f.N10, f.N12}));
+
+    // The column titles of the grids, key column hidden.
+    auto titles = [](TRxDBGrid* g) {
+        QStringList out;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) out << g->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    const QStringList employees = {u("Фамилия"), u("Имя"), u("Отчество"), u("Примечание"), u("Номер счёта")};
+    EXPECT_EQ(titles(f.RxDBGrid1), employees);
+    EXPECT_EQ(titles(f.RxDBGrid2), employees);
+    EXPECT_EQ(titles(f.RxDBGrid3),
+              QStringList({u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Номер счёта"), u("№ п/п")}));
+    EXPECT_EQ(f.RxDBGrid3->model()->headerData(7, Qt::Horizontal).toString(), u("Примечание"));
+    EXPECT_EQ(f.ListView1->headerItem()->text(0), u("Имя файла"));
+    EXPECT_EQ(f.ListView1->headerItem()->text(1), u("Дата и время"));
 }
 
 TEST(Startup, TheThreeGridsHaveGreenBoldUnderlinedTitles) {
