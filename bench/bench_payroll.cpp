@@ -54,46 +54,27 @@ void bindText(sqlite3_stmt* s, int i, const QString& t) {
     sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// Fills the tables of a fresh database file straight through SQL.
+// Fills the tables of a fresh database file through the store's bulk inserts.
 void seed(const QString& path, int employees, int payroll) {
     TDataStore store(path);
     store.Open();
-    sqlite3* db = store.handle();
-    execSql(db, "BEGIN");
-    sqlite3_stmt* e = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер счёта\") "
-        "VALUES (?,?,?,?,?)",
-        -1, &e, nullptr);
     const QStringList names = surnames(std::max(employees, payroll));
-    for (int i = 0; i < employees; ++i) {
-        bindText(e, 1, names[i]);
-        bindText(e, 2, u("Иван"));
-        bindText(e, 3, u("Иванович"));
-        bindText(e, 4, QString());
-        bindText(e, 5, QString("40817810%1").arg(i, 12, 10, QChar('0')));
-        sqlite3_step(e);
-        sqlite3_reset(e);
-    }
-    sqlite3_finalize(e);
-    sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\") "
-        "VALUES (?,?,?,?,?)",
-        -1, &p, nullptr);
+    QVector<TEmployeeRec> e;
+    for (int i = 0; i < employees; ++i)
+        e.push_back({names[i], u("Иван"), u("Иванович"), QString(),
+                     QString("40817810%1").arg(i, 12, 10, QChar('0'))});
+    store.InsertEmployees(e);
+    QVector<TPayrollRec> p;
     for (int i = 0; i < payroll; ++i) {
-        bindText(p, 1, names[i]);
-        bindText(p, 2, u("Пётр"));
-        bindText(p, 3, u("Петрович"));
-        sqlite3_bind_double(p, 4, 1000 + i * 0.37);
-        bindText(p, 5, QString("40817810%1").arg(900000 + i, 12, 10, QChar('0')));
-        sqlite3_step(p);
-        sqlite3_reset(p);
+        TPayrollRec r;
+        r.surname = names[i];
+        r.name = u("Пётр");
+        r.patronymic = u("Петрович");
+        r.amount = 1000 + i * 0.37;
+        r.account = QString("40817810%1").arg(900000 + i, 12, 10, QChar('0'));
+        p.push_back(r);
     }
-    sqlite3_finalize(p);
-    execSql(db, "COMMIT");
+    store.ReplacePayroll(p);
     store.Close();
 }
 

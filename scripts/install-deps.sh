@@ -13,6 +13,7 @@ PACKAGES=(
   clang clang-format libclang-rt-14-dev
   python3-dbfread python3-openpyxl poppler-utils
   xvfb xauth
+  lintian appstream
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "employees/EmployeeRules.h"
 #include "platform/Text.h"
 #include "store/Fields.h"
 
@@ -14,8 +15,8 @@ namespace {
 using namespace fields;
 constexpr const char* kSort = kSortBySurname;
 
-constexpr int kNameLimit = 30;  // Edit1..Edit4
-constexpr int kNoteLimit = 50;  // Edit8: the column's own width
+constexpr int kNameLimit = kEmployeeNameLimit;  // Edit1..Edit4
+constexpr int kNoteLimit = 50;                  // Edit8: the column's own width
 
 // A name field shows an empty text as "0" and a missing value as nothing.
 QString nameFieldText(const QVariant& v) {
@@ -84,12 +85,10 @@ void EmployeeCommands::WriteFields() {
 }
 
 void EmployeeCommands::BitBtn7Click() {
-    for (QLineEdit* e : {f1_.Edit1, f1_.Edit2, f1_.Edit3, f1_.Edit4}) {
-        if (e->text().isEmpty()) {
-            f1_.prompter().message(u("Заполнены не все необходимые данные сотрудника"), u("Предупреждение"),
-                                   MsgIcon::Warning);
-            return;
-        }
+    if (!hasRequiredFields({f1_.Edit1->text(), f1_.Edit2->text(), f1_.Edit3->text(), f1_.Edit4->text()})) {
+        f1_.prompter().message(u("Заполнены не все необходимые данные сотрудника"), u("Предупреждение"),
+                               MsgIcon::Warning);
+        return;
     }
     TTableView& b = f1_.BookName();
     b.Insert();

@@ -23,6 +23,11 @@ QString textAt(const ImportRow& row, int column) {
     return c ? cellText(*c) : QString();
 }
 
+QString nameAt(const ImportRow& row, int column) {
+    const ImportCell* c = cellAt(row, column);
+    return c ? nameText(*c) : QString();
+}
+
 bool isTotalLine(const QString& text) {
     const QString t = text.toLower();
     return t.startsWith(u("итог")) || t.startsWith(u("всего"));
@@ -45,8 +50,34 @@ QString normalizedAccount(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (!c.isSpace() && c.category() != QChar::Other_Control) out += c;
+        if (c.category() != QChar::Separator_Space) out += c;
+    out = out.trimmed();                         // a line end or a tab at either end is only the cell's edge
     if (out.startsWith('\'')) out.remove(0, 1);  // the spreadsheet's mark of a text cell
+    return out;
+}
+
+QString nameText(const ImportCell& cell) {
+    if (cell.numeric) return cellText(cell);
+    QString out;
+    out.reserve(cell.text.size());
+    bool blank = false;
+    for (QChar c : cell.text.trimmed()) {
+        if (c.category() == QChar::Separator_Space) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty()) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+QString shownText(const QString& text) {
+    if (!hasControlCharacter(text)) return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (hasControlCharacter(QString(c))) c = QChar(0xFFFD);
     return out;
 }
 
@@ -74,7 +105,7 @@ AccountReading readAccount(const ImportCell& cell) {
         }
         return r;
     }
-    r.text = normalizedAccount(cellText(cell));
+    r.text = normalizedAccount(cell.text);
     static const QRegularExpression exponent(u("^\\d+([.,]\\d+)?[eE][+-]?\\d+$"));
     if (exponent.match(r.text).hasMatch()) {
         r.damaged = true;
@@ -92,15 +123,15 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
         ImportPerson p;
         p.line = row.line;
         if (surnameCol >= 0) {
-            p.surname = textAt(row, surnameCol);
+            p.surname = nameAt(row, surnameCol);
         } else if (fullCol >= 0) {
-            const QStringList words = textAt(row, fullCol).split(' ', Qt::SkipEmptyParts);
+            const QStringList words = nameAt(row, fullCol).split(' ', Qt::SkipEmptyParts);
             p.surname = words.value(0);
             p.name = words.value(1);
             p.patronymic = words.mid(2).join(' ');  // "Али оглы"
         }
-        if (map.has(ImportField::Name)) p.name = textAt(row, map[ImportField::Name]);
-        if (map.has(ImportField::Patronymic)) p.patronymic = textAt(row, map[ImportField::Patronymic]);
+        if (map.has(ImportField::Name)) p.name = nameAt(row, map[ImportField::Name]);
+        if (map.has(ImportField::Patronymic)) p.patronymic = nameAt(row, map[ImportField::Patronymic]);
         p.filial = textAt(row, map[ImportField::Filial]);
         p.kind = textAt(row, map[ImportField::Kind]);
         p.currency = textAt(row, map[ImportField::Currency]);
@@ -126,17 +157,15 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
             p.problem = problem;
             p.remark = remark;
         };
-        if (p.surname.isEmpty()) mark(RowProblem::NoSurname, u("нет фамилии"));
-        if (p.account.isEmpty()) mark(RowProblem::NoAccount, u("нет номера счёта"));
-        if (account.damaged) mark(RowProblem::DamagedAccount, account.why);
-        const std::pair<const QString*, ImportField> limited[] = {{&p.surname, ImportField::Surname},
-                                                                  {&p.name, ImportField::Name},
-                                                                  {&p.patronymic, ImportField::Patronymic},
-                                                                  {&p.account, ImportField::Account}};
-        for (const auto& [text, field] : limited)
-            if (text->size() > kImportTextLimit)
-                mark(RowProblem::TooLong,
-                     u("«%1» длиннее %2 символов").arg(importFieldTitle(field)).arg(kImportTextLimit));
+        // The card's rules; a damaged spreadsheet number says better why the account is wrong.
+        const EmployeeFields fields{p.surname, p.name, p.patronymic, p.account};
+        const EmployeeRule rule = brokenRule(fields);
+        if (account.damaged && (rule == EmployeeRule::Fine || rule == EmployeeRule::AccountNotDigits))
+            mark(RowProblem::DamagedAccount, account.why);
+        if (rule != EmployeeRule::Fine) {
+            mark(RowProblem::BreaksCardRule, ruleText(rule, fields));
+            if (p.problem == RowProblem::BreaksCardRule) p.rule = rule;
+        }
         if (withAmounts) {
             const ImportCell* cell = cellAt(row, map[ImportField::Amount]);
             double v = 0;

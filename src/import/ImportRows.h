@@ -1,6 +1,7 @@
 #pragma once
 // The people of an import file: names, account and amount read from the mapped columns, each row
 // marked with what keeps it from being taken as it is.
+#include "employees/EmployeeRules.h"
 #include "import/Columns.h"
 #include "import/ImportTable.h"
 
@@ -10,15 +11,11 @@
 
 namespace zorvik {
 
-// Longest name or account the program can keep: the edit fields and the list file's cells.
-constexpr int kImportTextLimit = 30;
-
 enum class RowProblem {
     None,
-    NoSurname,
-    NoAccount,
+    BreaksCardRule,  // what the employee card refuses: a name missing, a control character, an
+                     // account that is not 20 digits (see `rule`)
     DamagedAccount,  // a spreadsheet number: digits lost
-    TooLong,
     BadAmount,
     InDirectory,     // the account is already in "Список"
     RepeatedInFile,  // the account came earlier in the same file
@@ -29,7 +26,8 @@ struct ImportPerson {
     QString filial, surname, name, patronymic, account, kind, currency;
     double amount = 0;  // rounded to hundredths
     RowProblem problem = RowProblem::None;
-    QString remark;  // for the clerk: why the row is marked
+    EmployeeRule rule = EmployeeRule::Fine;  // with BreaksCardRule: which one
+    QString remark;                          // for the clerk: why the row is marked
 
     // Damaged, incomplete and too long rows cannot be taken at all; duplicates can, on purpose.
     bool canTake() const {
@@ -39,8 +37,16 @@ struct ImportPerson {
     bool takenAtFirst() const { return problem == RowProblem::None; }
 };
 
-// An account number as the program keeps it: blanks inside dropped.
+// An account number as the program keeps it: blanks inside dropped (control characters are kept,
+// for the rules to refuse).
 QString normalizedAccount(const QString& text);
+
+// A name as the program keeps it: blanks at the ends dropped and runs of blanks inside made one;
+// control characters are kept, for the rules to refuse.
+QString nameText(const ImportCell& cell);
+
+// A text fit to be shown in a list or a message: control characters as "�".
+QString shownText(const QString& text);
 
 struct AccountReading {
     QString text;  // what is kept, or what the clerk sees in the spreadsheet when damaged

@@ -25,8 +25,9 @@ QString remarkedRowsText(const QVector<ImportPerson>& skipped, int limit) {
     QStringList lines;
     for (int i = 0; i < skipped.size() && i < limit; ++i) {
         const ImportPerson& p = skipped[i];
-        lines << (p.surname.isEmpty() ? u("строка %1: %2").arg(p.line).arg(p.remark)
-                                      : u("строка %1, %2: %3").arg(p.line).arg(p.surname, p.remark));
+        lines << (p.surname.isEmpty()
+                      ? u("строка %1: %2").arg(p.line).arg(p.remark)
+                      : u("строка %1, %2: %3").arg(p.line).arg(shownText(p.surname), p.remark));
     }
     if (skipped.size() > limit) lines << u("… и ещё %1").arg(skipped.size() - limit);
     return lines.join('\n');

@@ -229,8 +229,9 @@ void TForm5::rebuildList() {
     items.reserve(people_.size());
     for (int i = 0; i < people_.size(); ++i) {
         const ImportPerson& p = people_[i];
-        auto* item = new QTreeWidgetItem(
-            {QString(), p.filial, p.surname, p.name, p.patronymic, p.account, p.kind, p.currency, p.remark});
+        auto* item = new QTreeWidgetItem({QString(), p.filial, shownText(p.surname), shownText(p.name),
+                                          shownText(p.patronymic), shownText(p.account), p.kind, p.currency,
+                                          p.remark});
         item->setData(ColCheck, kPersonRole, i);
         const QString where = u("Строка %1 файла").arg(p.line);
         for (int c = 0; c <= ColRemark; ++c)

@@ -1,7 +1,7 @@
 #pragma once
 // The employee import window: a file's rows in a list with check boxes; the checked ones are
 // added to "Список". Rows whose account is already in the directory come unticked; rows that
-// cannot be added (no surname or account, a damaged account, a name too long) cannot be ticked.
+// cannot be added (those the employee card would refuse, a damaged account) cannot be ticked.
 #include "import/Columns.h"
 #include "import/ImportRows.h"
 #include "import/ImportTable.h"

@@ -1,6 +1,7 @@
 #include "lists_window/ListFiles.h"
 
 #include "app/Archive.h"
+#include "platform/Files.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
@@ -8,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -219,5 +221,25 @@ void markReopened(TSettingsStore& s, int listNumber) {
 }
 
 int copyListNumber(const TSettingsStore& s) { return s.optionInt("NDBF", 0); }
+
+bool deleteListFile(const ProgramFolder& folder, const QString& fileName) {
+    const QString path = folder.lists() + fileName;
+    QFile::remove(path);
+    return !QFileInfo::exists(path);
+}
+
+void sendToArchive(const ProgramFolder& folder, const QString& fileName) {
+    ensureFolder(folder.archive());
+    moveFileNoReplace(folder.lists() + fileName, folder.archive() + fileName);
+}
+
+void extractFromArchive(const ProgramFolder& folder, const std::vector<QString>& paths) {
+    ensureFolder(folder.lists());
+    for (const QString& path : paths) moveFileNoReplace(path, folder.lists() + QFileInfo(path).fileName());
+}
+
+void deleteFiles(const std::vector<QString>& paths) {
+    for (const QString& path : paths) QFile::remove(path);
+}
 
 }  // namespace zorvik

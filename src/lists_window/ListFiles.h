@@ -78,6 +78,18 @@ QList<int> archiveYears(const ProgramFolder& folder);
 bool sortsBy(int column);
 int compareRows(const TListFileInfo& a, const TListFileInfo& b, int column, int direction);
 
+// The file work of the window's commands. Moves never replace a namesake (the file then stays
+// where it is) and failures are silent: the window refills from the folders afterwards, so it
+// shows what really is there.
+// Deletes ZELVO/<fileName>; true when the file is gone.
+bool deleteListFile(const ProgramFolder& folder, const QString& fileName);
+// Moves ZELVO/<fileName> into ARCHIV/ (made when missing); the next sweep puts it in its year.
+void sendToArchive(const ProgramFolder& folder, const QString& fileName);
+// Moves each archived file (full paths) back into ZELVO/ (made when missing).
+void extractFromArchive(const ProgramFolder& folder, const std::vector<QString>& paths);
+// Deletes each file (full paths).
+void deleteFiles(const std::vector<QString>& paths);
+
 // Loading a list file back into the payroll table.
 struct LoadedList {
     int listNumber = 0;  // from the file name

@@ -2,25 +2,196 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "app/Version.h"
+#include "lists_window/ListFiles.h"
 #include "lists_window/TForm10.h"
+#include "platform/Text.h"
+#include "settings/TSettingsStore.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace zorvik {
 
-ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10)
-    : QObject(&f1), f1_(f1), form10_(form10) {
-    onClick(f1_.BitBtn9, this, f1_.prompter(), [this] { BitBtn9Click(); });
-    onTrigger(f1_.N14, this, f1_.prompter(), [this] { N14Click(); });
+ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10) : QObject(&f1), f1_(f1), f10_(form10) {
+    Prompter& p = f1_.prompter();
+    onClick(f1_.BitBtn9, this, p, [this] { BitBtn9Click(); });
+    onTrigger(f1_.N14, this, p, [this] { N14Click(); });
+
+    connect(&f10_, &TForm10::showing, this, [this, &p] { runGuarded(p, [this] { FormShow(); }); });
+    connect(&f10_, &TForm10::hiding, this, [this] { FormClose(); });
+    onClick(f10_.Button1, this, p, [this] { Button1Click(); });
+    onClick(f10_.Button2, this, p, [this] { Button2Click(); });
+    onClick(f10_.Button3, this, p, [this] { Button3Click(); });
+    onClick(f10_.Button4, this, p, [this] { Button4Click(); });
+    onClick(f10_.Button5, this, p, [this] { Button5Click(); });
+    onClick(f10_.Button6, this, p, [this] { N4Click(); });
+    onTrigger(f10_.N1, this, p, [this] { Button3Click(); });
+    onTrigger(f10_.N2, this, p, [this] { Button5Click(); });
+    onTrigger(f10_.N3, this, p, [this] { Button1Click(); });
+    onTrigger(f10_.N4, this, p, [this] { N4Click(); });
+    onTrigger(f10_.MenuItem1, this, p, [this] { Button2Click(); });
+    onTrigger(f10_.N5, this, p, [this] { N5Click(); });
+    QTreeWidget* lv = f10_.ListView1;
+    connect(lv->header(), &QHeaderView::sectionClicked, this,
+            [this, &p](int column) { runGuarded(p, [this, column] { ListView1ColumnClick(column); }); });
+    connect(lv, &QTreeWidget::itemDoubleClicked, this,
+            [this, &p] { runGuarded(p, [this] { ListView1DblClick(); }); });
+    connect(lv, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ListView1ContextPopup(at); });
 }
+
+// ---- the main window ----
 
 void ListsWindowCommands::show(int mode) {
     f1_.ListMode = mode;
-    f1_.platform().modal->exec(form10_);
+    f1_.platform().modal->exec(f10_);
 }
 
 void ListsWindowCommands::BitBtn9Click() { show(0); }
 void ListsWindowCommands::N14Click() { show(1); }
+
+// ---- showing ----
+
+void ListsWindowCommands::FormShow() {
+    f10_.Mode = f1_.ListMode == 1 ? 1 : 0;
+    f10_.ApplyMode();
+    sweepArchive(f1_.folder());
+    if (f10_.Mode == 0)
+        fillLists();
+    else
+        fillArchive();
+    // The top row has the focus for the arrow keys, but a command waits for a row the clerk picks.
+    f10_.FocusTopRow();
+}
+
+void ListsWindowCommands::FormClose() { f10_.SortDirection = 1; }
+
+void ListsWindowCommands::fillLists() {
+    f10_.ClearRows();
+    addRows(f1_.folder().lists());
+    showNewestFirst();
+}
+
+void ListsWindowCommands::fillArchive() {
+    f10_.ClearRows();
+    for (int year : archiveYears(f1_.folder())) addRows(f1_.folder().archiveYear(year));
+    showNewestFirst();
+}
+
+void ListsWindowCommands::addRows(const QString& folder) {
+    Prompter& p = f1_.prompter();
+    f10_.AddRows(readListFolder(folder, [&p](const EDBFError& e) {
+        p.message(e.message(), u(ZORVIK_PRODUCT_NAME), MsgIcon::Error);
+    }));
+}
+
+// The newest list on top after every fill, whatever the header clicks before it.
+void ListsWindowCommands::showNewestFirst() {
+    f10_.SortDirection = 1;
+    ListView1ColumnClick(colListNumber);
+}
+
+// ---- sorting ----
+
+void ListsWindowCommands::ListView1ColumnClick(int column) {
+    f10_.SortDirection = -f10_.SortDirection;
+    if (sortsBy(column)) f10_.SortRows(column, f10_.SortDirection);
+}
+
+// ---- commands ----
+
+void ListsWindowCommands::ListView1DblClick() {
+    if (f10_.Button5->isVisibleTo(&f10_)) Button3Click();
+}
+
+void ListsWindowCommands::ListView1ContextPopup(const QPoint& at) {
+    QMenu* menu = f10_.Mode == 0 ? f10_.PopupMenu1 : f10_.PopupMenu2;
+    menu->popup(f10_.ListView1->viewport()->mapToGlobal(at));
+}
+
+void ListsWindowCommands::Button4Click() { f10_.close(); }
+
+void ListsWindowCommands::Button5Click() {
+    if (f10_.ListView1->topLevelItemCount() == 0) return;
+    const std::optional<TListFileInfo> row = f10_.Selected();
+    if (!row) return;
+    if (!f1_.prompter().yesNo(u("Действительно хотите удалить файл списка?"), u("Подтвердите удаление"),
+                              MsgIcon::Question))
+        return;
+    // A file that would not go keeps its row: the list shows what is really there.
+    if (deleteListFile(f1_.folder(), row->fileName)) f10_.RemoveSelectedRow();
+}
+
+void ListsWindowCommands::Button1Click() {
+    if (f10_.ListView1->topLevelItemCount() == 0) return;
+    const std::optional<TListFileInfo> row = f10_.Selected();
+    if (!row) return;
+    if (!f1_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"),
+                              u("Подтвердите отправку"), MsgIcon::Question))
+        return;
+    sendToArchive(f1_.folder(), row->fileName);
+    fillLists();
+}
+
+void ListsWindowCommands::Button2Click() {
+    const std::vector<QString> paths = f10_.CheckedPaths();
+    if (paths.empty()) return;
+    if (!f1_.prompter().yesNo(u("Действительно хотите извлеч из архива файл списка?"),
+                              u("Подтвердите восстановление"), MsgIcon::Question))
+        return;
+    extractFromArchive(f1_.folder(), paths);
+    fillArchive();
+}
+
+void ListsWindowCommands::N5Click() {
+    const std::vector<QString> paths = f10_.CheckedPaths();
+    if (paths.empty()) return;
+    if (!f1_.prompter().yesNo(u("Действительно хотите удалить файл списка?"), u("Подтвердите восстановление"),
+                              MsgIcon::Question))
+        return;
+    deleteFiles(paths);
+    fillArchive();
+}
+
+void ListsWindowCommands::Button3Click() { loadList(false); }
+
+void ListsWindowCommands::N4Click() {
+    if (f10_.ListView1->topLevelItemCount() == 0) return;
+    loadList(true);
+}
+
+void ListsWindowCommands::loadList(bool copy) {
+    const std::optional<TListFileInfo> row = f10_.Selected();
+    if (!row || !row->complete()) return;
+    if (!f1_.prompter().yesNo(
+            u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?"), u("Внимание"),
+            MsgIcon::Warning))
+        return;
+    // The whole file is read before the payroll is emptied: a file that cannot be read leaves
+    // the list being composed as it was.
+    const LoadedList list = readListForPayroll(f1_.folder().lists() + row->fileName);
+
+    f1_.store().DeleteAllPayroll();
+    f1_.ShowEmptyPayroll();
+    TSettingsStore settings(f1_.folder().settings());
+    if (copy) {
+        f1_.Label8->setText(QString::number(copyListNumber(settings)));
+    } else {
+        markReopened(settings, list.listNumber);
+        f1_.Label8->setText(QString::number(list.listNumber));
+    }
+    f1_.RxDBGrid3->setFocus();
+    loadIntoPayroll(f1_.Zarplata(), list);
+    f1_.SortBoth();
+    f1_.RenumberPayroll();
+    f1_.RecomputeTotal();
+    f1_.UpdatePayrollCount();
+    f10_.accept();
+}
 
 }  // namespace zorvik

@@ -1,18 +1,10 @@
 #include "lists_window/TForm10.h"
 
-#include "app/Handlers.h"
-#include "app/TForm1.h"
-#include "app/Version.h"
-#include "platform/Files.h"
 #include "platform/Text.h"
-#include "settings/TSettingsStore.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -54,7 +46,7 @@ TListFileInfo infoOf(const QTreeWidgetItem* item) {
 
 }  // namespace
 
-TForm10::TForm10(TForm1& main) : QDialog(&main), main_(main) {
+TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     setObjectName("TForm10");
     setWindowTitle(u("Открыть файл З/П"));
     resize(950, 420);
@@ -106,60 +98,21 @@ TForm10::TForm10(TForm1& main) : QDialog(&main), main_(main) {
     MenuItem1 = action(PopupMenu2, "MenuItem1", "Извлеч из архива");
     N5 = action(PopupMenu2, "N5", "Удалить файл");
 
-    Prompter& p = main_.prompter();
-    onClick(Button1, this, p, [this] { Button1Click(); });
-    onClick(Button2, this, p, [this] { Button2Click(); });
-    onClick(Button3, this, p, [this] { Button3Click(); });
-    onClick(Button4, this, p, [this] { Button4Click(); });
-    onClick(Button5, this, p, [this] { Button5Click(); });
-    onClick(Button6, this, p, [this] { N4Click(); });
-    onTrigger(N1, this, p, [this] { Button3Click(); });
-    onTrigger(N2, this, p, [this] { Button5Click(); });
-    onTrigger(N3, this, p, [this] { Button1Click(); });
-    onTrigger(N4, this, p, [this] { N4Click(); });
-    onTrigger(MenuItem1, this, p, [this] { Button2Click(); });
-    onTrigger(N5, this, p, [this] { N5Click(); });
-    connect(header, &QHeaderView::sectionClicked, this,
-            [this, &p](int column) { runGuarded(p, [this, column] { ListView1ColumnClick(column); }); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
-            [this, &p] { runGuarded(p, [this] { ListView1DblClick(); }); });
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu* menu = mode_ == 0 ? PopupMenu1 : PopupMenu2;
-        menu->popup(ListView1->viewport()->mapToGlobal(at));
-    });
-    applyMode();
+    ApplyMode();
 }
-
-// ---- showing ----
 
 void TForm10::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;  // restored from the task bar: nothing to rebuild
-    runGuarded(main_.prompter(), [this] { FormShow(); });
+    if (!e->spontaneous()) emit showing();
 }
 
 void TForm10::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    if (!e->spontaneous()) direction_ = 1;
+    if (!e->spontaneous()) emit hiding();
 }
 
-void TForm10::FormShow() {
-    mode_ = main_.ListMode == 1 ? 1 : 0;
-    applyMode();
-    sweepArchive(main_.folder());
-    if (mode_ == 0)
-        fillLists();
-    else
-        fillArchive();
-    // The top row has the focus for the arrow keys, but a command waits for a row the clerk picks.
-    if (ListView1->topLevelItemCount() > 0)
-        ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0),
-                                                     QItemSelectionModel::NoUpdate);
-    ListView1->setFocus();
-}
-
-void TForm10::applyMode() {
-    const bool lists = mode_ == 0;
+void TForm10::ApplyMode() {
+    const bool lists = Mode == 0;
     setWindowTitle(lists ? u("Открыть файл З/П") : u("Архив"));
     for (QPushButton* b : {Button1, Button3, Button5, Button6}) b->setVisible(lists);
     Button2->setVisible(!lists);
@@ -167,23 +120,10 @@ void TForm10::applyMode() {
     ListView1->setAccessibleName(lists ? u("Файлы списков") : u("Архив файлов списков"));
 }
 
-void TForm10::fillLists() {
-    ListView1->clear();
-    addRows(main_.folder().lists());
-    showNewestFirst();
-}
+void TForm10::ClearRows() { ListView1->clear(); }
 
-void TForm10::fillArchive() {
-    ListView1->clear();
-    for (int year : archiveYears(main_.folder())) addRows(main_.folder().archiveYear(year));
-    showNewestFirst();
-}
-
-void TForm10::addRows(const QString& folder) {
-    Prompter& p = main_.prompter();
-    const std::vector<TListFileInfo> rows = readListFolder(
-        folder, [&p](const EDBFError& e) { p.message(e.message(), u(ZORVIK_PRODUCT_NAME), MsgIcon::Error); });
-    const bool checks = mode_ == 1;
+void TForm10::AddRows(const std::vector<TListFileInfo>& rows) {
+    const bool checks = Mode == 1;
     QList<QTreeWidgetItem*> items;
     items.reserve(int(rows.size()));
     for (const TListFileInfo& r : rows) {
@@ -198,19 +138,7 @@ void TForm10::addRows(const QString& folder) {
     ListView1->addTopLevelItems(items);
 }
 
-// The newest list on top after every fill, whatever the header clicks before it.
-void TForm10::showNewestFirst() {
-    direction_ = 1;
-    sortBy(colListNumber);
-}
-
-// ---- sorting ----
-
-void TForm10::ListView1ColumnClick(int column) { sortBy(column); }
-
-void TForm10::sortBy(int column) {
-    direction_ = -direction_;
-    if (!sortsBy(column)) return;
+void TForm10::SortRows(int column, int direction) {
     QTreeWidgetItem* current = ListView1->currentItem();
     struct Entry {
         TListFileInfo info;
@@ -222,9 +150,8 @@ void TForm10::sortBy(int column) {
         QTreeWidgetItem* item = ListView1->takeTopLevelItem(0);
         entries.push_back({infoOf(item), item});
     }
-    const int d = direction_;
-    std::stable_sort(entries.begin(), entries.end(), [column, d](const Entry& a, const Entry& b) {
-        return compareRows(a.info, b.info, column, d) < 0;
+    std::stable_sort(entries.begin(), entries.end(), [column, direction](const Entry& a, const Entry& b) {
+        return compareRows(a.info, b.info, column, direction) < 0;
     });
     QList<QTreeWidgetItem*> items;
     for (const Entry& e : entries) items << e.item;
@@ -239,13 +166,18 @@ std::vector<TListFileInfo> TForm10::Rows() const {
     return rows;
 }
 
-std::optional<TListFileInfo> TForm10::selected() const {
+std::optional<TListFileInfo> TForm10::Selected() const {
     const QList<QTreeWidgetItem*> sel = ListView1->selectedItems();
     if (sel.isEmpty()) return std::nullopt;
     return infoOf(sel.first());
 }
 
-std::vector<QString> TForm10::checkedPaths() const {
+void TForm10::RemoveSelectedRow() {
+    const QList<QTreeWidgetItem*> sel = ListView1->selectedItems();
+    if (!sel.isEmpty()) delete sel.first();
+}
+
+std::vector<QString> TForm10::CheckedPaths() const {
     std::vector<QString> paths;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(i);
@@ -254,97 +186,11 @@ std::vector<QString> TForm10::checkedPaths() const {
     return paths;
 }
 
-// ---- commands ----
-
-void TForm10::ListView1DblClick() {
-    if (Button5->isVisibleTo(this)) Button3Click();
-}
-
-void TForm10::Button4Click() { close(); }
-
-void TForm10::Button5Click() {
-    if (ListView1->topLevelItemCount() == 0) return;
-    QList<QTreeWidgetItem*> sel = ListView1->selectedItems();
-    if (sel.isEmpty()) return;
-    if (!main_.prompter().yesNo(u("Действительно хотите удалить файл списка?"), u("Подтвердите удаление"),
-                                MsgIcon::Question))
-        return;
-    const QString path = main_.folder().lists() + sel.first()->text(colFileName);
-    QFile::remove(path);
-    // A file that would not go keeps its row: the list shows what is really there.
-    if (!QFileInfo::exists(path)) delete sel.first();
-}
-
-void TForm10::Button1Click() {
-    if (ListView1->topLevelItemCount() == 0) return;
-    const std::optional<TListFileInfo> row = selected();
-    if (!row) return;
-    const QString name = row->fileName;
-    if (!main_.prompter().yesNo(u("Действительно хотите отправить файл списка в архив?"),
-                                u("Подтвердите отправку"), MsgIcon::Question))
-        return;
-    ensureFolder(main_.folder().archive());
-    // Never over a namesake in the archive: the list then stays where it is.
-    moveFileNoReplace(main_.folder().lists() + name, main_.folder().archive() + name);
-    fillLists();
-}
-
-void TForm10::Button2Click() {
-    const std::vector<QString> paths = checkedPaths();
-    if (paths.empty()) return;
-    if (!main_.prompter().yesNo(u("Действительно хотите извлеч из архива файл списка?"),
-                                u("Подтвердите восстановление"), MsgIcon::Question))
-        return;
-    ensureFolder(main_.folder().lists());
-    for (const QString& path : paths)
-        moveFileNoReplace(path, main_.folder().lists() + QFileInfo(path).fileName());
-    fillArchive();
-}
-
-void TForm10::N5Click() {
-    const std::vector<QString> paths = checkedPaths();
-    if (paths.empty()) return;
-    if (!main_.prompter().yesNo(u("Действительно хотите удалить файл списка?"),
-                                u("Подтвердите восстановление"), MsgIcon::Question))
-        return;
-    for (const QString& path : paths) QFile::remove(path);
-    fillArchive();
-}
-
-void TForm10::Button3Click() { loadList(false); }
-
-void TForm10::N4Click() {
-    if (ListView1->topLevelItemCount() == 0) return;
-    loadList(true);
-}
-
-void TForm10::loadList(bool copy) {
-    const std::optional<TListFileInfo> row = selected();
-    if (!row || !row->complete()) return;
-    if (!main_.prompter().yesNo(
-            u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?"), u("Внимание"),
-            MsgIcon::Warning))
-        return;
-    // The whole file is read before the payroll is emptied: a file that cannot be read leaves
-    // the list being composed as it was.
-    const LoadedList list = readListForPayroll(main_.folder().lists() + row->fileName);
-
-    main_.store().DeleteAllPayroll();
-    main_.ShowEmptyPayroll();
-    TSettingsStore settings(main_.folder().settings());
-    if (copy) {
-        main_.Label8->setText(QString::number(copyListNumber(settings)));
-    } else {
-        markReopened(settings, list.listNumber);
-        main_.Label8->setText(QString::number(list.listNumber));
-    }
-    main_.RxDBGrid3->setFocus();
-    loadIntoPayroll(main_.Zarplata(), list);
-    main_.SortBoth();
-    main_.RenumberPayroll();
-    main_.RecomputeTotal();
-    main_.UpdatePayrollCount();
-    accept();
+void TForm10::FocusTopRow() {
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
+    ListView1->setFocus();
 }
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 #pragma once
 // The list files window: the formed lists of ZELVO/ (mode 0) or the archive by years (mode 1),
-// the mode read from the main window's ListMode each time the window is shown.
+// the mode read from the main window's ListMode each time the window is shown. The window holds
+// the controls and shows rows; ListsWindowCommands does the work.
 #include "lists_window/ListFiles.h"
 
 #include <QDialog>
@@ -14,18 +15,33 @@ class QWidget;
 
 namespace zorvik {
 
-class TForm1;
-
 class TForm10 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm10(TForm1& main);
+    explicit TForm10(QWidget* parent);
 
-    int mode() const { return mode_; }
-    // The direction the next sort negates first: 1 or -1.
-    int SortDirection() const { return direction_; }
+    // 0 the lists, 1 the archive.
+    int Mode = 0;
+    // The direction the next sort negates first: 1 or -1; 1 again when the window closes.
+    int SortDirection = 1;
+
+    // Captions, buttons and the list's name for Mode.
+    void ApplyMode();
+    // Removes every row.
+    void ClearRows();
+    // Adds rows at the bottom; in the archive mode each with an unticked box.
+    void AddRows(const std::vector<TListFileInfo>& rows);
     // The rows as shown, top to bottom.
     std::vector<TListFileInfo> Rows() const;
+    // Orders the rows by compareRows on column; the current row stays current.
+    void SortRows(int column, int direction);
+    // The selected row, none when nothing is selected.
+    std::optional<TListFileInfo> Selected() const;
+    void RemoveSelectedRow();
+    // The paths of the ticked rows, top to bottom.
+    std::vector<QString> CheckedPaths() const;
+    // The top row has the focus for the arrow keys, but no row is selected.
+    void FocusTopRow();
 
     QTreeWidget* ListView1;
     QPushButton* Button1;  // "Отправить в архив"
@@ -39,38 +55,16 @@ public:
     QMenu* PopupMenu2;
     QAction *MenuItem1, *N5;  // "Извлеч из архива", "Удалить файл"
 
-public slots:
-    void ListView1ColumnClick(int column);
-    void ListView1DblClick();
-    void Button1Click();  // send to the archive
-    void Button2Click();  // extract from the archive
-    void Button3Click();  // reopen
-    void Button4Click();  // close
-    void Button5Click();  // delete
-    void N4Click();       // copy as a new list
-    void N5Click();       // delete in the archive
+signals:
+    void showing();  // not when it comes back from the taskbar
+    void hiding();   // likewise
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void FormShow();
-    void applyMode();
-    void fillLists();    // step 2 of showing
-    void fillArchive();  // step 3 of showing
-    void addRows(const QString& folder);
-    void showNewestFirst();
-    void sortBy(int column);
-    std::optional<TListFileInfo> selected() const;
-    std::vector<QString> checkedPaths() const;
-    // Reopening (copy = false) and copying: the shared steps.
-    void loadList(bool copy);
-
-    TForm1& main_;
     QWidget* buttons_;
-    int mode_ = 0;
-    int direction_ = 1;
     int button2Top_ = 0;  // where Button2 stands when it is not in Button3's place
 };
 

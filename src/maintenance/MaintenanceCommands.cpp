@@ -159,10 +159,11 @@ void MaintenanceCommands::N15Click() {
 void MaintenanceCommands::ShowHelp(const QString& page) {
     // The book beside the program, in a window of our own; the compiled help of old
     // installations only when there is no book; missing help is silent.
-    const QString dir = f1_.folder().dir;
-    const QString book = dir + "help";
-    if (!QFileInfo(book + "/index.html").isFile()) {
-        if (QFileInfo(dir + "hlp.chm").isFile()) f1_.platform().shell->open(dir + "hlp.chm");
+    const ProgramFolder& folder = f1_.folder();
+    const QString book = folder.help();
+    if (!QFileInfo(book + "index.html").isFile()) {
+        const QString compiled = folder.shared + "hlp.chm";
+        if (QFileInfo(compiled).isFile()) f1_.platform().shell->open(compiled);
         return;
     }
     if (!help_) help_ = new THelpWindow(*f1_.platform().shell, &f1_);

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ const char* kSection = "About";
 QString TForm7::defaultAuthor() { return u("Автор: разработчики программы «Зорвик»"); }
 QString TForm7::defaultContact() { return u("support@zorvik.example"); }
 
-TForm7::TForm7(QString settingsPath, QWidget* parent)
+TForm7::TForm7(QString settingsPath, QString dataFolder, QWidget* parent)
     : QDialog(parent), settingsPath_(std::move(settingsPath)) {
     setObjectName("TForm7");
     setWindowTitle(u("О программе"));
@@ -46,7 +47,10 @@ TForm7::TForm7(QString settingsPath, QWidget* parent)
     Label2->setObjectName("Label2");
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");
-    for (QLabel* l : {Label1, Label4, Label2, Label3}) {
+    Label5 = new QLabel(u("Папка данных: ") + QDir::toNativeSeparators(dataFolder), this);
+    Label5->setObjectName("Label5");
+    Label5->setAccessibleName(Label5->text());
+    for (QLabel* l : {Label1, Label4, Label2, Label3, Label5}) {
         // Settings text is shown as it is, never as markup; the clerk can copy it.
         l->setTextFormat(Qt::PlainText);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -65,6 +69,8 @@ TForm7::TForm7(QString settingsPath, QWidget* parent)
     text->addSpacing(12);
     text->addWidget(Label2);
     text->addWidget(Label3);
+    text->addSpacing(6);
+    text->addWidget(Label5);
     text->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(Image1);

@@ -11,8 +11,9 @@ namespace zorvik {
 class TForm7 : public QDialog {
     Q_OBJECT
 public:
-    // settingsPath: zelvo.ini, read each time the window is shown.
-    TForm7(QString settingsPath, QWidget* parent = nullptr);
+    // settingsPath: zelvo.ini, read each time the window is shown; dataFolder: where the clerk's
+    // data lives, shown so that a clerk with several folders knows which one is open.
+    TForm7(QString settingsPath, QString dataFolder, QWidget* parent = nullptr);
 
     static QString authorKey() { return QStringLiteral("author"); }
     static QString contactKey() { return QStringLiteral("contact"); }
@@ -27,6 +28,7 @@ public:
     QLabel* Label2;  // the author line
     QLabel* Label3;  // the contact address
     QLabel* Label4;  // what the program is for
+    QLabel* Label5;  // "Папка данных: …"
     QPushButton* Button1;
 
 protected:

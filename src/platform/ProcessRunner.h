@@ -1,20 +1,43 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 namespace zorvik {
 
-// Starts a program with an argument list (never through a shell) and waits for it to end.
+// One program to start: its arguments go to it one by one, never through a shell.
+struct ProcessRequest {
+    QString program;
+    QStringList args;
+    QString workingDir;
+    // Set (or replaced) in the program's environment on top of this program's own.
+    QList<QPair<QString, QString>> environment;
+};
+
+// How a run ended. The callers decide what the exit code means; most look at their files instead.
+struct ProcessOutcome {
+    enum class Status { Finished, FailedToStart, Crashed };
+    Status status = Status::Finished;
+    int exitCode = 0;
+    // Why it did not start or how it crashed, as the system tells it.
+    QString error;
+    // The program's own error output, for a message that explains a failure.
+    QString errorOutput;
+
+    bool started() const { return status != Status::FailedToStart; }
+};
+
+// Starts a program and waits for it to end, without time limit.
 class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
-    // Returns false when the program could not be started. The exit code is not examined.
-    virtual bool runAndWait(const QString& program, const QStringList& args, const QString& workingDir) = 0;
+    virtual ProcessOutcome runAndWait(const ProcessRequest& request) = 0;
 };
 
 class QtProcessRunner final : public ProcessRunner {
 public:
-    bool runAndWait(const QString& program, const QStringList& args, const QString& workingDir) override;
+    ProcessOutcome runAndWait(const ProcessRequest& request) override;
 };
 
 }  // namespace zorvik

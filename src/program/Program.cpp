@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "app/Handlers.h"
+#include "app/OrganizationCommands.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 
@@ -8,9 +9,11 @@
 // employees
 #include "employees/EmployeeCommands.h"
 // payroll
+#include "payroll/AmountCommands.h"
 #include "payroll/PayrollCommands.h"
 #include "payroll/TForm3.h"
 // signing
+#include "signing/FolderChooserCommands.h"
 #include "signing/SigningCommands.h"
 #include "signing/TForm11.h"
 #include "signing/TForm4.h"
@@ -32,16 +35,21 @@
 namespace zorvik {
 
 struct Program::Parts {
+    // app
+    OrganizationCommands* organization = nullptr;  // owned by its window
+
     // employees
     EmployeeCommands* employees = nullptr;  // owned by the main window
 
     // payroll
     TForm3* form3 = nullptr;             // owned by the main window
     PayrollCommands* payroll = nullptr;  // owned by the main window
+    AmountCommands* amount = nullptr;    // owned by its window
 
     // signing
-    TForm11* form11 = nullptr;           // owned by the main window
-    SigningCommands* signing = nullptr;  // owned by the main window
+    TForm11* form11 = nullptr;                       // owned by the main window
+    SigningCommands* signing = nullptr;              // owned by the main window
+    FolderChooserCommands* folderChooser = nullptr;  // owned by its window
 
     // import
     TForm5* form5 = nullptr;  // owned by the main window
@@ -57,7 +65,8 @@ struct Program::Parts {
     std::unique_ptr<FormingCommands> forming;
 
     // lists_window
-    TForm10* form10 = nullptr;  // owned by the main window
+    TForm10* form10 = nullptr;                   // owned by the main window
+    ListsWindowCommands* listsWindow = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
@@ -71,27 +80,31 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 
     // The other windows, in the start-up order: TForm2, TForm3, TForm4, TForm5, TForm7,
     // TGridReport, TForm9, TForm10, TForm11.
-    form2_ = new TForm2(f1);
+    // Each window's commands come with it: the other windows read TForm2's fields from the start.
+    form2_ = new TForm2(&f1);
     f1.Form2 = form2_;
+    parts_->organization = new OrganizationCommands(f1, *form2_);
     // payroll: TForm3
-    parts_->form3 = new TForm3(f1);
+    parts_->form3 = new TForm3(&f1);
+    parts_->amount = new AmountCommands(f1, *parts_->form3);
 
     // signing: TForm4
-    form4_ = new TForm4(f1);
-    form2_->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
+    form4_ = new TForm4(&f1);
+    parts_->folderChooser = new FolderChooserCommands(f1, *form4_);
+    parts_->organization->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
 
     // import: TForm5
     parts_->form5 = new TForm5(f1);
 
     // maintenance: TForm7
-    parts_->form7 = new TForm7(f1.folder().settings(), &f1);
+    parts_->form7 = new TForm7(f1.folder().settings(), f1.folder().dir, &f1);
 
     // listfiles: TGridReport, TForm9
     parts_->gridReport = new TGridReport(f1);
     parts_->form9 = new TForm9(f1);
 
     // lists_window: TForm10
-    parts_->form10 = new TForm10(f1);
+    parts_->form10 = new TForm10(&f1);
 
     // signing: TForm11
     parts_->form11 = new TForm11(f1);
@@ -107,7 +120,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     parts_->forming = std::make_unique<FormingCommands>(f1, *parts_->form9, *parts_->gridReport);
 
     // lists_window: commands
-    new ListsWindowCommands(f1, *parts_->form10);  // owned by the main window
+    parts_->listsWindow = new ListsWindowCommands(f1, *parts_->form10);
 
     // signing: commands
     parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
@@ -126,5 +139,9 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
 Program::~Program() = default;
 
 MaintenanceCommands& Program::maintenance() { return *parts_->maintenance; }
+OrganizationCommands& Program::organization() { return *parts_->organization; }
+AmountCommands& Program::amount() { return *parts_->amount; }
+FolderChooserCommands& Program::folderChooser() { return *parts_->folderChooser; }
+ListsWindowCommands& Program::listsWindow() { return *parts_->listsWindow; }
 
 }  // namespace zorvik

@@ -6,6 +6,10 @@
 
 namespace zorvik {
 
+class AmountCommands;
+class FolderChooserCommands;
+class ListsWindowCommands;
+class OrganizationCommands;
 class TForm1;
 class TForm2;
 class TForm4;
@@ -23,6 +27,12 @@ public:
     TForm4& form4() { return *form4_; }
     Platform& platform() { return platform_; }
     MaintenanceCommands& maintenance();
+
+    // The commands of the smaller windows, for tests that drive them without pressing controls.
+    OrganizationCommands& organization();
+    AmountCommands& amount();
+    FolderChooserCommands& folderChooser();
+    ListsWindowCommands& listsWindow();
 
 private:
     Platform& platform_;

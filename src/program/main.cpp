@@ -2,11 +2,14 @@
 #include "app/TForm1.h"
 #include "app/Version.h"
 #include "program/Program.h"
+#include "program/StartOptions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +32,30 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer without a display, before Qt starts.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const zorvik::StartOptions options = zorvik::parseStartOptions(args);
+    switch (options.action) {
+        case zorvik::StartOptions::Action::Help:
+            std::fputs(zorvik::startHelpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case zorvik::StartOptions::Action::Version:
+            std::fputs(zorvik::startVersionText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case zorvik::StartOptions::Action::Error:
+            std::fputs((options.error + "\n").toLocal8Bit().constData(), stderr);
+            return 2;
+        case zorvik::StartOptions::Action::Run:
+            break;
+    }
+    // A wrong --folder is told where it was typed, even without a display.
+    if (const QString error = zorvik::explicitFolderError(options.folder);
+        !options.folder.isEmpty() && !error.isEmpty()) {
+        std::fputs((error + "\n").toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+
     ZorvikApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTranslator qtRu;
@@ -36,7 +63,14 @@ int main(int argc, char** argv) {
         app.installTranslator(&qtRu);
     app.setApplicationName(QString::fromUtf8(ZORVIK_PRODUCT_NAME));
 
-    zorvik::RealPlatform real(zorvik::ProgramFolder::ofExecutable());
+    const zorvik::FolderChoice where = zorvik::chooseProgramFolder(options.folder);
+    if (!where.error.isEmpty()) {
+        std::fputs((where.error + "\n").toLocal8Bit().constData(), stderr);
+        zorvik::QtPrompter().message(where.error, QString::fromUtf8(ZORVIK_PRODUCT_NAME),
+                                     zorvik::MsgIcon::Error);
+        return 2;
+    }
+    zorvik::RealPlatform real(where.folder);
     app.prompter = real.platform().prompter;
     std::unique_ptr<zorvik::Program> program;
     try {

@@ -29,7 +29,28 @@ quint32 le(const QByteArray& b, int at, int bytes) {
         u("Не удалось прочитать файл %1:\r%2").arg(QFileInfo(path).fileName(), why).toStdString());
 }
 
+// The bytes behind the table (header, records and the end-of-file mark).
+QByteArray behindTable(const QByteArray& file) {
+    if (file.size() < 12) return file;
+    qint64 end = qint64(le(file, 8, 2)) + qint64(le(file, 4, 4)) * qint64(le(file, 10, 2));
+    if (end > file.size()) return {};
+    if (end < file.size() && file[end] == '\x1a') ++end;
+    return file.mid(end);
+}
+
+qsizetype signatureBlocks(const QByteArray& file, const QString& id1) {
+    const QByteArray tail = behindTable(file);
+    if (id1.isEmpty()) return tail.size();
+    return fromCp866(tail).count(id1, Qt::CaseInsensitive);
+}
+
 }  // namespace
+
+bool signatureAdded(const QByteArray& before, const QByteArray& after, const QString& id1) {
+    return signatureBlocks(after, id1) > signatureBlocks(before, id1);
+}
+
+bool signaturesLeft(const QByteArray& after, const QString& id1) { return signatureBlocks(after, id1) > 0; }
 
 QString tooManySignaturesText() { return u("Ошибка! Подписано более 2 раз"); }
 

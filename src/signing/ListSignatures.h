@@ -32,6 +32,12 @@ constexpr qint64 kSignatureTailBytes = 500;
 // Throws std::runtime_error with a message for the clerk when the file cannot be read.
 QString readSignatureTail(const QString& path);
 
+// What a run of the signing program did to a list file, judged from its bytes before and after:
+// a signing run must leave one more block containing the organization identifier id1 (compared
+// without case) behind the table, a removal none. With no id1 any bytes behind the table count.
+bool signatureAdded(const QByteArray& before, const QByteArray& after, const QString& id1);
+bool signaturesLeft(const QByteArray& after, const QString& id1);
+
 // One row of the signing window.
 struct SignedListInfo {
     QString fileName;  // "Имя файла"

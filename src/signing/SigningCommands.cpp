@@ -15,6 +15,7 @@
 #include "widgets/TLabeledEdit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -27,7 +28,6 @@
 namespace zorvik {
 namespace {
 
-const char* kKeyFileValue = "SOFTWARE\\Infocrypt\\Sbersign50\\dev_sys";
 const char* kUsEnglish = "00000409";
 const char* kRussian = "00000419";
 
@@ -212,12 +212,17 @@ void SigningCommands::BitBtn1Click() {
                                                 : u("Вставьте цифровой носитель с ЭЦП №2");
         if (!p.okCancel(carrier, u("Внимание"), MsgIcon::Information)) return;
         const QString name = row->text(TForm11::ColFileName);
+        const std::optional<QByteArray> before = listBytes(name);
+        SigningProgram program = signingProgram();
         // The signing program reads its password in the US layout.
         input.loadAndActivate(QString::fromLatin1(kUsEnglish));
-        if (!signingProgram().sign(name))
-            p.message(u("Ошибка!\rНе могу подписать файл"), u("Ошибка"), MsgIcon::Error);
+        const SigningRun run = program.sign(name);
+        if (!run.ran())
+            p.message(u("Ошибка!\rНе могу подписать файл") + "\r" + program.problemText(run), u("Ошибка"),
+                      MsgIcon::Error);
         if (f11_.SignSettleMs > 0) QThread::msleep(ulong(f11_.SignSettleMs));
         input.loadAndActivate(QString::fromLatin1(kRussian));
+        if (run.ran()) checkRun(name, before, run, true);
     }
     Button1Click();
     KeyLifetimeCheck();
@@ -230,8 +235,15 @@ void SigningCommands::BitBtn4Click() {
     Prompter& p = f1_.prompter();
     if (!p.yesNo(u("Действительно хотите снять подписи?"), u("Подтвердите снятие ЭЦП"), MsgIcon::Question))
         return;
-    if (!signingProgram().removeSignatures(row->text(TForm11::ColFileName)))
-        p.message(u("Ошибка!\rНе могу снять подпись"), u("Ошибка"), MsgIcon::Error);
+    const QString name = row->text(TForm11::ColFileName);
+    const std::optional<QByteArray> before = listBytes(name);
+    SigningProgram program = signingProgram();
+    const SigningRun run = program.removeSignatures(name);
+    if (run.ran())
+        checkRun(name, before, run, false);
+    else
+        p.message(u("Ошибка!\rНе могу снять подпись") + "\r" + program.problemText(run), u("Ошибка"),
+                  MsgIcon::Error);
     Button1Click();
 }
 
@@ -263,9 +275,7 @@ void SigningCommands::N3Click() {
 }
 
 void SigningCommands::KeyLifetimeCheck() {
-    QString path;
-    if (!regReadText(*f1_.platform().registry, Hive::LocalMachine, QString::fromLatin1(kKeyFileValue), path))
-        return;
+    const QString path = signingProgram().keyFile(*f1_.platform().registry);
     const QFileInfo key(path);
     if (path.isEmpty() || !key.isFile()) return;
     const int lifetime = TSettingsStore(f1_.folder().settings()).optionInt("dataecp", 457);
@@ -296,8 +306,44 @@ void SigningCommands::choose(QTreeWidgetItem* row) {
 void SigningCommands::resetCaption() { f11_.setWindowTitle(TForm11::BaseCaption()); }
 
 SigningProgram SigningCommands::signingProgram() const {
-    const QString folder = f1_.Form2 ? f1_.Form2->LabeledEdit11->text() : QString();
-    return SigningProgram(*f1_.platform().process, folder, f1_.folder().dir);
+    const TSettingsStore ini(f1_.folder().settings());
+    SigningSetup setup;
+    setup.programFolder = f1_.Form2 ? f1_.Form2->LabeledEdit11->text() : QString();
+    setup.workingFolder = f1_.folder().dir;
+    setup.wineCommand = ini.option("wine", "wine");
+    setup.winePrefixSetting = ini.option("wineprefix", "");
+    return SigningProgram(*f1_.platform().process, setup);
+}
+
+std::optional<QByteArray> SigningCommands::listBytes(const QString& name) const {
+    QFile f(f1_.folder().lists() + name);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+void SigningCommands::checkRun(const QString& name, const std::optional<QByteArray>& before,
+                               const SigningRun& run, bool signing) {
+    // Only what the file now holds tells whether the program did its work: a crash, a cancelled
+    // password or a program that exits at once all leave it as it was.
+    const QString id1 = TSettingsStore(f1_.folder().settings()).option("id1", "0");
+    const std::optional<QByteArray> after = listBytes(name);
+    const QByteArray now = after.value_or(QByteArray());
+    if (signing ? (before && signatureAdded(*before, now, id1)) : (after && !signaturesLeft(now, id1)))
+        return;
+    QString text = signing
+                       ? u("Список %1 не подписан: программа подписи не добавила в файл подпись.").arg(name)
+                       : u("Подписи со списка %1 не сняты: в файле остались подписи.").arg(name);
+    const QString why = SigningProgram::outcomeText(run.outcome);
+    if (!why.isEmpty()) text += "\r" + why;
+    if (before && after == before) {
+        text += u("\rФайл списка не изменён.");
+    } else if (before) {
+        // What the program left is neither the list nor a signed list: the list goes back.
+        const QString err = saveToFile(f1_.folder().lists() + name, *before);
+        text += err.isEmpty() ? u("\rФайл списка возвращён в прежний вид.")
+                              : u("\rНе удалось вернуть файл списка в прежний вид: %1").arg(err);
+    }
+    f1_.prompter().message(text, u("Ошибка"), MsgIcon::Error);
 }
 
 }  // namespace zorvik

@@ -2,8 +2,11 @@
 // Signing list files: the main window's "Подписать" and every command of "Подпись списков".
 #include "signing/SigningProgram.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QTreeWidgetItem;
 
@@ -42,6 +45,12 @@ private:
     void resetCaption();
     void KeyLifetimeCheck();
     SigningProgram signingProgram() const;
+    // The list file's bytes; none when it cannot be read.
+    std::optional<QByteArray> listBytes(const QString& name) const;
+    // Tells the clerk when a run left the list unsigned (or signed): the program may have failed,
+    // crashed or exited at once. A file the run changed without doing its work is put back.
+    void checkRun(const QString& name, const std::optional<QByteArray>& before, const SigningRun& run,
+                  bool signing);
 
     TForm1& f1_;
     TForm11& f11_;

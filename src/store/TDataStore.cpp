@@ -1,5 +1,7 @@
 #include "store/TDataStore.h"
 
+#include "store/Fields.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +9,8 @@
 
 namespace zorvik {
 namespace {
+
+using namespace fields;
 
 const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS \"Список\" ("
@@ -167,6 +171,123 @@ void TDataStore::DeleteAllPayroll() {
     exec("DELETE FROM \"Зарплата\"");
     zarplata_.Deactivate();
     zarplata_.Activate(db_);
+}
+
+void TDataStore::requireOpen() const {
+    if (!db_) throw DataStoreError(tr8("База данных закрыта"));
+}
+
+namespace {
+
+constexpr int kTextColumnLimit = 50;  // VARCHAR(50)
+
+// A statement prepared once for many rows, finalized however the work ends.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) fail();
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void text(int i, const QString& t, const char* field) {
+        if (t.size() > kTextColumnLimit)
+            throw DataStoreError(
+                tr8("Значение поля «%1» длиннее %2 символов").arg(tr8(field)).arg(kTextColumnLimit));
+        const QByteArray b = t.toUtf8();
+        sqlite3_bind_text(st_, i, b.isNull() ? "" : b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    // A null text is stored as NULL, as a field the views never set.
+    void optionalText(int i, const QString& t, const char* field) {
+        if (t.isNull())
+            sqlite3_bind_null(st_, i);
+        else
+            text(i, t, field);
+    }
+    void number(int i, double v) { sqlite3_bind_double(st_, i, v); }
+    void run() {
+        if (sqlite3_step(st_) != SQLITE_DONE) fail();
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+
+private:
+    [[noreturn]] void fail() {
+        throw DataStoreError(tr8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+}  // namespace
+
+void TDataStore::inSavepoint(const std::function<void()>& fill) {
+    // A savepoint starts a transaction of its own, or nests in a batch already open.
+    exec("SAVEPOINT zorvik_bulk");
+    try {
+        fill();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO zorvik_bulk", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "RELEASE zorvik_bulk", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec("RELEASE zorvik_bulk");
+}
+
+void TDataStore::InsertEmployees(const QVector<TEmployeeRec>& rows) {
+    requireOpen();
+    inSavepoint([&] {
+        Statement st(db_,
+                     "INSERT INTO \"Список\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Примечание\",\"Номер "
+                     "счёта\") VALUES (?,?,?,?,?)");
+        for (const TEmployeeRec& r : rows) {
+            st.text(1, r.surname, kSurname);
+            st.text(2, r.name, kName);
+            st.text(3, r.patronymic, kPatronymic);
+            st.text(4, r.note, kNote);
+            st.text(5, r.account, kAccount);
+            st.run();
+        }
+    });
+    bookName_.Deactivate();
+    bookName_.Activate(db_);
+}
+
+void TDataStore::ReplacePayroll(const QVector<TPayrollRec>& rows) {
+    requireOpen();
+    inSavepoint([&] {
+        exec("DELETE FROM \"Зарплата\"");
+        Statement st(db_,
+                     "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер "
+                     "счёта\",\"№ п/п\",\"Примечание\") VALUES (?,?,?,?,?,?,?)");
+        for (const TPayrollRec& r : rows) {
+            st.text(1, r.surname, kSurname);
+            st.text(2, r.name, kName);
+            st.text(3, r.patronymic, kPatronymic);
+            st.number(4, r.amount);
+            st.text(5, r.account, kAccount);
+            st.optionalText(6, r.number, kNumber);
+            st.optionalText(7, r.note, kNote);
+            st.run();
+        }
+    });
+    zarplata_.Deactivate();
+    zarplata_.Activate(db_);
+}
+
+QStringList TDataStore::EmployeeAccounts() const {
+    requireOpen();
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT \"Номер счёта\" FROM \"Список\"", -1, &st, nullptr) != SQLITE_OK)
+        throw DataStoreError(tr8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (text) out << QString::fromUtf8(text, sqlite3_column_bytes(st, 0));
+    }
+    sqlite3_finalize(st);
+    return out;
 }
 
 void TDataStore::SetDataSourcesEnabled(bool enabled) {

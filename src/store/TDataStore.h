@@ -4,10 +4,26 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
 
 struct sqlite3;
 
 namespace zorvik {
+
+// One new row of "Список" ("key 1" is given by the table).
+struct TEmployeeRec {
+    QString surname, name, patronymic, note, account;
+};
+
+// One new row of "Зарплата".
+struct TPayrollRec {
+    QString surname, name, patronymic;
+    double amount = 0;
+    QString account, number, note;
+};
 
 class TDataStore : public QObject {
     Q_OBJECT
@@ -30,13 +46,20 @@ public:
     void Resume();
     bool Connected() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
-    sqlite3* handle() const { return db_; }
 
     TTableView& BookName() { return bookName_; }
     TTableView& Zarplata() { return zarplata_; }
 
     // "DELETE From Зарплата", then the payroll view is deactivated and activated again.
     void DeleteAllPayroll();
+
+    // Many rows at once (an import): one prepared statement in one transaction, so either every
+    // row is in the table or, on any failure, none is; then the view reads its table again.
+    void InsertEmployees(const QVector<TEmployeeRec>& rows);
+    // Empties "Зарплата" and fills it with the rows, all in one transaction.
+    void ReplacePayroll(const QVector<TPayrollRec>& rows);
+    // Every "Номер счёта" of "Список", whatever filter its view has on.
+    QStringList EmployeeAccounts() const;
 
     // The data sources of the grids (off during compaction: the grids show nothing).
     void SetDataSourcesEnabled(bool enabled);
@@ -51,6 +74,9 @@ signals:
 
 private:
     void exec(const char* sql);
+    void requireOpen() const;
+    // Runs fill inside a savepoint (joins a batch in progress), rolled back when it throws.
+    void inSavepoint(const std::function<void()>& fill);
     void connect();  // opens and checks the file, sets db_
     QString path_;
     sqlite3* db_ = nullptr;

@@ -1,3 +1,4 @@
+#include "app/OrganizationCommands.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
@@ -71,7 +72,7 @@ TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
         TForm2& f = fx.f2();
         fillAll(f);
         (f.*(c.field))->clear();
-        EXPECT_FALSE(f.Save());
+        EXPECT_FALSE(fx.program().organization().BitBtn1Click());
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_EQ(fx.prompter().records()[0].text, u(c.message));
         EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
@@ -83,7 +84,7 @@ TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
     fillAll(fx.f2());
     fx.f2().MaskEdit1->clear();
     EXPECT_TRUE(fx.f2().MaskEdit1->isEmptyMask());
-    EXPECT_FALSE(fx.f2().Save());
+    EXPECT_FALSE(fx.program().organization().BitBtn1Click());
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Не заполнено поле Дата договора")}));
 }
 
@@ -101,7 +102,7 @@ TEST(SettingsWindow, SaveWritesEveryKeyAndUpdatesTheMainWindow) {
     fx.start();
     TForm2& f = fx.f2();
     fillAll(f);
-    ASSERT_TRUE(f.Save());
+    ASSERT_TRUE(fx.program().organization().BitBtn1Click());
     TSettingsStore ini(fx.folder.path("zelvo.ini"));
     struct K {
         const char* key;

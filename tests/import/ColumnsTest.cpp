@@ -188,10 +188,11 @@ TEST(ImportRows, EveryRowOfTheWorkbookGetsItsMark) {
         {4, "Иванов", "40817810099910004312", RowProblem::None, true, true},
         {5, "Петрова", "40817810099910000000", RowProblem::DamagedAccount, false, false},
         {6, "Ёлкин", "40817810099910004314", RowProblem::InDirectory, true, false},
-        {7, "Сидоров", "40817810099910004315", RowProblem::None, true, true},
-        {8, "", "40817810099910004316", RowProblem::NoSurname, false, false},
-        {9, "Кузнецов", "", RowProblem::NoAccount, false, false},
-        {11, "Константинопольский-Задунайский", "40817810099910004317", RowProblem::TooLong, false, false},
+        {7, "Сидоров", "40817810099910004315", RowProblem::BreaksCardRule, false, false},
+        {8, "", "40817810099910004316", RowProblem::BreaksCardRule, false, false},
+        {9, "Кузнецов", "", RowProblem::BreaksCardRule, false, false},
+        {11, "Константинопольский-Задунайский", "40817810099910004317", RowProblem::BreaksCardRule, false,
+         false},
         {12, "Иванов", "40817810099910004312", RowProblem::RepeatedInFile, true, false},
     };
     ASSERT_EQ(people.size(), int(std::size(expected)));
@@ -213,6 +214,9 @@ TEST(ImportRows, EveryRowOfTheWorkbookGetsItsMark) {
     EXPECT_EQ(people[1].filial, u("8607"));  // a number there is only a number
     EXPECT_EQ(people[2].name, u("Пётр"));
     EXPECT_EQ(people[3].patronymic, QString());
+    EXPECT_EQ(people[3].remark, u("нет отчества"));
+    EXPECT_EQ(people[4].remark, u("нет фамилии"));
+    EXPECT_EQ(people[5].remark, u("нет номера счёта"));
     EXPECT_EQ(people[6].remark, u("«Фамилия» длиннее 30 символов"));
     EXPECT_EQ(people[7].remark, u("номер счёта уже был в строке 4"));
 }
@@ -284,7 +288,8 @@ TEST(PayrollRows, AmountTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ImportTable t = tableOf({{u("Фамилия"), u("Счёт"), u("Сумма")}, {u("Иванов"), u("408")}});
+        ImportTable t = tableOf(
+            {{u("ФИО"), u("Счёт"), u("Сумма")}, {u("Иванов Иван Иванович"), u("40817810000000000001")}});
         t.rows[1].cells.push_back({u(c.text), c.numeric});
         const QVector<ImportPerson> p = readPeople(t, findColumns(t), true);
         ASSERT_EQ(p.size(), 1);
@@ -293,4 +298,64 @@ TEST(PayrollRows, AmountTexts) {
             EXPECT_DOUBLE_EQ(p[0].amount, c.amount);
         }
     }
+}
+
+TEST(ImportRows, RowsTheCardWouldRefuseAreMarkedWithTheReason) {
+    // Rows as a text list, a workbook or a bank table bring them; the header names the columns.
+    struct Case {
+        QStringList cells;  // surname, first name, patronymic, account
+        const char* remark;
+        const char* surnameKept;
+    } cases[] = {
+        {{u("Сломан"), u(""), u(""), u("12345")}, "нет имени", "Сломан"},
+        {{u("Петров"), u("Пётр"), u(""), u("40817810099910004312")}, "нет отчества", "Петров"},
+        {{u("Петров"), u("Пётр"), u("Петрович"), u("abc")}, "номер счёта «abc» — не 20 цифр", "Петров"},
+        {{u("Петров"), u("Пётр"), u("Петрович"), u("4081781009991000")},  // a bank DBF of 16 digits
+         "номер счёта «4081781009991000» — не 20 цифр",
+         "Петров"},
+        {{u("Пет\tров"), u("Пётр"), u("Петрович"), u("40817810099910004312")},
+         "в поле «Фамилия» управляющий символ (табуляция)",
+         "Пет\tров"},
+        {{u("Петров"), u("Пё\x1bтр"), u("Петрович"), u("40817810099910004312")},
+         "в поле «Имя» управляющий символ (ESC)",
+         "Петров"},
+        {{u("Петров"), u("Пётр"), u("Петро\nвич"), u("40817810099910004312")},
+         "в поле «Отчество» управляющий символ (перевод строки)",
+         "Петров"},
+        {{u("Петров"), u("Пётр"), u("Петрович"),
+          u("40817810\x1b"
+            "099910004312")},
+         "в поле «Номер счёта» управляющий символ (ESC)",
+         "Петров"},
+        // Blanks are no control characters: trimmed, collapsed, dropped from the account.
+        {{u(" Петров\r\n"), u("Анна  Мария"), u("\tПетровна"), u("4081 7810\u00A00999 1000 4312\n")},
+         "",
+         "Петров"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark);
+        const ImportTable t = tableOf({{u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта")}, c.cells});
+        for (bool withAmounts : {false, true}) {
+            ImportTable paid = t;
+            paid.rows[0].cells << ImportCell{u("Сумма")};
+            paid.rows[1].cells << ImportCell{u("100")};
+            const QVector<ImportPerson> p =
+                readPeople(withAmounts ? paid : t, findColumns(paid), withAmounts);
+            ASSERT_EQ(p.size(), 1);
+            EXPECT_EQ(p[0].remark, u(c.remark));
+            EXPECT_EQ(p[0].canTake(), *c.remark == 0);
+            EXPECT_EQ(p[0].surname, u(c.surnameKept));
+        }
+    }
+    const ImportTable ok =
+        tableOf({{u("Фамилия"), u("Имя"), u("Отчество"), u("Номер счёта")}, cases[8].cells});
+    const QVector<ImportPerson> p = readPeople(ok, findColumns(ok), false);
+    EXPECT_EQ(p[0].name, u("Анна Мария"));
+    EXPECT_EQ(p[0].patronymic, u("Петровна"));
+    EXPECT_EQ(p[0].account, u("40817810099910004312"));
+    EXPECT_EQ(shownText(u("Пет\tров")), u("Пет\uFFFDров"));
+
+    // A workbook name of two words has no patronymic.
+    const ImportTable full = tableOf({{u("ФИО"), u("Счёт")}, {u("Петров Пётр"), u("40817810099910004312")}});
+    EXPECT_EQ(readPeople(full, findColumns(full), false)[0].remark, u("нет отчества"));
 }

@@ -94,44 +94,45 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
         EXPECT_EQ(fx.column(TForm5::ColSurname),
                   QStringList({u("Иванов"), u("Петрова"), u("Ёлкин"), u("Сидоров"), QString(), u("Кузнецов"),
                                u("Константинопольский-Задунайский"), u("Иванов")}));
-        EXPECT_EQ(fx.marks(), u("x-.x---."));
+        EXPECT_EQ(fx.marks(), u("x-.----."));
         EXPECT_EQ(fx.column(TForm5::ColAccount)[1],
                   u("40817810099910000000"));  // as the spreadsheet shows it
         EXPECT_EQ(fx.column(TForm5::ColRemark)[2], u("номер счёта уже есть в справочнике"));
+        EXPECT_EQ(fx.column(TForm5::ColRemark)[3], u("нет отчества"));
         EXPECT_EQ(fx.column(TForm5::ColFilial)[0], u("8607"));
         EXPECT_EQ(fx.column(TForm5::ColKind)[0], u("01"));
         EXPECT_EQ(fx.column(TForm5::ColCurrency)[0], u("810"));
-        EXPECT_EQ(f5.LabelInfo->text(), u("книга Excel. Строк: 8, отмечено: 2. Уже есть (не отмечены): 2. "
-                                          "Нельзя добавить: 4 — см. «Замечание»."));
+        EXPECT_EQ(f5.LabelInfo->text(), u("книга Excel. Строк: 8, отмечено: 1. Уже есть (не отмечены): 2. "
+                                          "Нельзя добавить: 5 — см. «Замечание»."));
         EXPECT_FALSE(f5.GroupBoxColumns->isVisible());  // the header told every column
 
         f5.BitBtnAll->click();
-        EXPECT_EQ(fx.marks(), u("x-xx---x"));
+        EXPECT_EQ(fx.marks(), u("x-x----x"));
         f5.BitBtnNone->click();
-        EXPECT_EQ(fx.marks(), u(".-..---."));
+        EXPECT_EQ(fx.marks(), u(".-.----."));
         EXPECT_FALSE(f5.BitBtnImport->isEnabled());
         fx.list()->topLevelItem(0)->setCheckState(0,
                                                   Qt::Checked);  // the clerk ticks two, one by the keyboard
-        fx.list()->setCurrentItem(fx.list()->topLevelItem(3));
+        fx.list()->setCurrentItem(fx.list()->topLevelItem(2));
         QTest::keyClick(fx.list(), Qt::Key_Space);
         fx.list()->setCurrentItem(fx.list()->topLevelItem(1));
         QTest::keyClick(fx.list(), Qt::Key_Space);  // the damaged row stays as it is
-        EXPECT_EQ(fx.marks(), u("x-.x---."));
+        EXPECT_EQ(fx.marks(), u("x-x----."));
         EXPECT_TRUE(f5.BitBtnImport->isEnabled());
         f5.BitBtnImport->click();
         EXPECT_FALSE(f5.isVisible());
     });
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 2.")}));
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
-    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Иванов"), u("Сидоров")}));
+    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Ёлкин"), u("Иванов")}));
     EXPECT_EQ(
         fx.employeeColumn("Номер счёта"),
-        QStringList({u("4081 7810 0999 1000 4314"), u("40817810099910004312"), u("40817810099910004315")}));
-    EXPECT_EQ(fx.employeeColumn("Отчество"), QStringList({u("Фёдорович"), u("Иванович"), QString()}));
+        QStringList({u("4081 7810 0999 1000 4314"), u("40817810099910004314"), u("40817810099910004312")}));
+    EXPECT_EQ(fx.employeeColumn("Отчество"), QStringList({u("Фёдорович"), u("Фёдорович"), u("Иванович")}));
     EXPECT_EQ(fx.f1().Label15->text(), u("3"));
 
     // The window opens empty next time; what was added is now in the directory.
-    fx.openWith(importFixture(u("employees.xlsx")), [&](TForm5&) { EXPECT_EQ(fx.marks(), u".-..---."); });
+    fx.openWith(importFixture(u("employees.xlsx")), [&](TForm5&) { EXPECT_EQ(fx.marks(), u".-.----."); });
 }
 
 TEST(ImportWindow, BankTablesAndTextListsFillTheSameColumns) {
@@ -244,4 +245,27 @@ TEST(ImportWindow, WithoutAHeaderTheClerkMapsTheColumns) {
     });
     EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Иванов"), u("Петров")}));
     EXPECT_EQ(fx.f1().Label15->text(), u("2"));
+}
+
+TEST(ImportWindow, RowsTheCardRefusesCannotBeTickedAndAreNotAdded) {
+    ImportFx fx;
+    fx.start();
+    fx.folder.write("list.csv", (u("Фамилия;Имя;Отчество;Номер счёта\r\n"
+                                   "Сломан;;;12345\r\n"
+                                   "Иванов;Иван;Иванович;40817810000000000001\r\n"
+                                   "\"Пет\x1bров\";Пётр;Петрович;40817810000000000002\r\n"
+                                   "Сидоров;Семён;Семёнович;abc\r\n"))
+                                    .toUtf8());
+    fx.openWith(fx.folder.path("list.csv"), [&](TForm5& f5) {
+        EXPECT_EQ(fx.marks(), u("-x--"));
+        EXPECT_EQ(fx.column(TForm5::ColRemark),
+                  QStringList({u("нет имени"), QString(), u("в поле «Фамилия» управляющий символ (ESC)"),
+                               u("номер счёта «abc» — не 20 цифр")}));
+        EXPECT_EQ(fx.column(TForm5::ColSurname)[2], u("Пет\uFFFDров"));  // shown, never kept
+        f5.BitBtnAll->click();
+        EXPECT_EQ(fx.marks(), u("-x--"));
+        f5.BitBtnImport->click();
+    });
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 1.")}));
+    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Иванов")}));
 }

@@ -102,7 +102,8 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
     QByteArray noise(2048, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 31337 + 7) % 253);
     fx.folder.write("noise.xlsx", noise);
-    fx.folder.write("bad.csv", u("Фамилия;Счёт;Сумма\r\nИванов;40817810000000000001;абв\r\n").toUtf8());
+    fx.folder.write("bad.csv",
+                    u("ФИО;Счёт;Сумма\r\nИванов Иван Иванович;40817810000000000001;абв\r\n").toUtf8());
     struct Case {
         QString path;
         QString message;

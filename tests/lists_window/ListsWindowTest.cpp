@@ -219,14 +219,14 @@ TEST(ListsWindowLists, HeaderClicksShareOneDirectionAndClosingResetsIt) {
     fx.list("ZELVO/f1234001.dbf", 1, "a2");
     fx.list("ZELVO/f1234002.dbf", 1, "A1");
     fx.open(0, [&](TForm10& w) {
-        EXPECT_EQ(w.SortDirection(), -1);
+        EXPECT_EQ(w.SortDirection, -1);
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"}));
         fx.clickHeader(w, colListNumber);
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"001", "002", "003"}));
         fx.clickHeader(w, colOrderNumber);  // -1: descending, upper-cased
         EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"b7", "a2", "A1"}));
         fx.clickHeader(w, colTotal);  // turns the direction, keeps the order
-        EXPECT_EQ(w.SortDirection(), 1);
+        EXPECT_EQ(w.SortDirection, 1);
         EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"b7", "a2", "A1"}));
         fx.clickHeader(w, colListNumber);
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"}));
@@ -234,7 +234,7 @@ TEST(ListsWindowLists, HeaderClicksShareOneDirectionAndClosingResetsIt) {
         EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"A1", "a2", "b7"}));
         w.Button4->click();
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(w.SortDirection(), 1);
+        EXPECT_EQ(w.SortDirection, 1);
     });
     fx.open(0, [&](TForm10& w) {
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"}));

@@ -32,6 +32,9 @@ TEST(About, TitleAuthorContactAndIcon) {
         EXPECT_EQ(d.findChild<QLabel*>("Label2")->text(), TForm7::defaultAuthor());
         EXPECT_EQ(d.findChild<QLabel*>("Label3")->text(), u("Адрес для связи: ") + TForm7::defaultContact());
         EXPECT_FALSE(d.findChild<QLabel*>("Image1")->pixmap().isNull());
+        // Which folder the program works in, for a clerk who keeps several.
+        EXPECT_EQ(d.findChild<QLabel*>("Label5")->text(),
+                  u("Папка данных: ") + QDir::toNativeSeparators(fx.folder.path("")));
         d.findChild<QPushButton*>("Button1")->click();
     });
     fx.f1().N12->trigger();

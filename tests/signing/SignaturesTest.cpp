@@ -154,36 +154,55 @@ TEST(Signatures, OnlyTheLast500BytesAreRead) {
 namespace {
 
 struct RecordingRunner : ProcessRunner {
-    bool runAndWait(const QString& p, const QStringList& a, const QString& w) override {
-        program = p;
-        args = a;
-        workdir = w;
-        return started;
+    ProcessOutcome runAndWait(const ProcessRequest& r) override {
+        program = r.program;
+        args = r.args;
+        workdir = r.workingDir;
+        environment = r.environment;
+        ProcessOutcome out;
+        if (!started) out.status = ProcessOutcome::Status::FailedToStart;
+        return out;
     }
     QString program, workdir;
     QStringList args;
+    QList<QPair<QString, QString>> environment;
     bool started = true;
+    int runs = 0;
 };
+
+SigningSetup setupFor(const QString& folder, const QString& workdir) {
+    SigningSetup s;
+    s.programFolder = folder;
+    s.workingFolder = workdir;
+    return s;
+}
 
 }  // namespace
 
 TEST(SigningProgramRun, ProgramAndArgumentsGoSeparately) {
+    TestFolder dir;
+    dir.write("bank sign/sbersign.exe", "#!/bin/sh\n");  // no Windows program: run as it is
     RecordingRunner r;
-    SigningProgram sp(r, "/opt/bank sign/", "/home/clerk/zorvik/");
-    EXPECT_TRUE(sp.sign("a b'\"; rm -rf x.dbf"));
-    EXPECT_EQ(r.program, "/opt/bank sign/sbersign.exe");
+    SigningProgram sp(r, setupFor(dir.path("bank sign/"), "/home/clerk/zorvik/"));
+    EXPECT_TRUE(sp.sign("a b'\"; rm -rf x.dbf").ran());
+    EXPECT_EQ(r.program, dir.path("bank sign/sbersign.exe"));
     EXPECT_EQ(r.args, QStringList({"/s", "ZELVO/a b'\"; rm -rf x.dbf"}));
     EXPECT_EQ(r.workdir, "/home/clerk/zorvik/");
+    EXPECT_TRUE(r.environment.isEmpty());
     r.started = false;
-    EXPECT_FALSE(sp.removeSignatures("f1234001.dbf"));
+    EXPECT_EQ(sp.removeSignatures("f1234001.dbf").problem, SigningRun::Problem::NotStarted);
     EXPECT_EQ(r.args, QStringList({"/e", "ZELVO/f1234001.dbf"}));
 }
 
 TEST(SigningProgramRun, ARelativeFolderIsTakenFromTheProgramFolderNotTheSearchPath) {
     RecordingRunner r;
-    EXPECT_EQ(SigningProgram(r, "0", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/0sbersign.exe");
-    EXPECT_EQ(SigningProgram(r, "", "/home/clerk/zorvik/").program(), "/home/clerk/zorvik/sbersign.exe");
-    EXPECT_EQ(SigningProgram(r, "sign/", "/home/clerk/zorvik/").program(),
+    EXPECT_EQ(SigningProgram(r, setupFor("0", "/home/clerk/zorvik/")).program(),
+              "/home/clerk/zorvik/0sbersign.exe");
+    EXPECT_EQ(SigningProgram(r, setupFor("", "/home/clerk/zorvik/")).program(),
+              "/home/clerk/zorvik/sbersign.exe");
+    EXPECT_EQ(SigningProgram(r, setupFor("sign/", "/home/clerk/zorvik/")).program(),
+              "/home/clerk/zorvik/sign/sbersign.exe");
+    EXPECT_EQ(SigningProgram(r, setupFor("sign\\", "/home/clerk/zorvik/")).program(),
               "/home/clerk/zorvik/sign/sbersign.exe");
 }
 
@@ -217,7 +236,8 @@ TEST(StandInSigningProgram, SignsRemovesAndRefusesWhatIsNotAList) {
     writeBankList(dir.path("ZELVO/f1001.dbf"), BankListHeader{}, {{"1", "1", "A", "B", "C", 1}});
     const QByteArray table = dir.read("ZELVO/f1001.dbf");
     EXPECT_EQ(runStandIn({"/s", "ZELVO/f1001.dbf"}, dir.dir(), "5500ORG"), 0);
-    EXPECT_EQ(runStandIn({"/s", "ZELVO/f1001.dbf"}, dir.dir(), "5500ORG"), 0);
+    // The file as a Windows command line names it.
+    EXPECT_EQ(runStandIn({"/s", "ZELVO\\f1001.dbf"}, dir.dir(), "5500ORG"), 0);
     const QByteArray signed_ = dir.read("ZELVO/f1001.dbf");
     ASSERT_TRUE(signed_.startsWith(table));
     const ListSignatures s = findSignatures(QString::fromLatin1(signed_.mid(table.size())), "5500");

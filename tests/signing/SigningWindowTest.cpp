@@ -224,11 +224,82 @@ TEST(SigningWindow, AProgramThatDoesNotStartIsReportedAndTheListShowsTheFile) {
         EXPECT_EQ(fx.cells("f1234003.dbf")[3], u("7701DEMO-0001 05.03.2024 09:05:07"));
     });
     const QStringList texts = fx.prompter().texts();
-    EXPECT_EQ(texts,
-              QStringList({u(kAskCarrier2), u("Ошибка!\rНе могу подписать файл"),
-                           u("Действительно хотите снять подписи?"), u("Ошибка!\rНе могу снять подпись")}));
+    const QString why =
+        u("\rВ папке «%1» нет программы подписи sbersign.exe.\r").arg(fx.folder.path("nowhere/"));
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0], u(kAskCarrier2));
+    EXPECT_TRUE(texts[1].startsWith(u("Ошибка!\rНе могу подписать файл") + why)) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], u("Действительно хотите снять подписи?"));
+    EXPECT_TRUE(texts[3].startsWith(u("Ошибка!\rНе могу снять подпись") + why)) << texts[3].toStdString();
     EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Error);
     EXPECT_EQ(fx.languageCalls().mid(0, 2), QStringList({"00000409", "00000419"}));
+}
+
+// A program that runs but does not do its work: the list tells, whatever the program says.
+TEST(SigningWindow, ARunThatAddsNoSignatureOrLeavesSignaturesIsReported) {
+    const QString signed1 = "\r\n7701DEMO-0001 05.03.2024 09:05:07 BICS SBERSIGN DEMO\r\n";
+    const struct {
+        const char* what;
+        const char* script;  // the native program in the folder, given "/s" or "/e" and the file
+        bool signing;
+        QStringList says;
+        bool changedFile;  // the script changed the file: it is put back
+    } cases[] = {
+        {"exits at once",
+         "exit 0",
+         true,
+         {u("Список f1234001.dbf не подписан: программа подписи не добавила"),
+          u("\rФайл списка не изменён.")},
+         false},
+        {"exit code and a message",
+         "echo 'key not found' >&2; exit 3",
+         true,
+         {u("\rПрограмма подписи завершилась с ошибкой (код 3).\rЕё сообщение: key not found\r")},
+         false},
+        {"crashes", "kill -SEGV $$", true, {u("\rПрограмма подписи завершилась аварийно.")}, false},
+        {"cuts the file and crashes",
+         "printf 'x' > \"$2\"; kill -SEGV $$",
+         true,
+         {u("завершилась аварийно"), u("\rФайл списка возвращён в прежний вид.")},
+         true},
+        {"writes something without the identifier",
+         "printf 'garbage' >> \"$2\"",
+         true,
+         {u("не подписан"), u("возвращён в прежний вид")},
+         true},
+        {"removal that leaves the signature",
+         "exit 0",
+         false,
+         {u("Подписи со списка f1234001.dbf не сняты: в файле остались подписи."),
+          u("\rФайл списка не изменён.")},
+         false},
+    };
+    for (const auto& c : cases) {
+        Signing fx;
+        fx.writeList("f1234001.dbf");
+        if (!c.signing) fx.append("ZELVO/f1234001.dbf", signed1.toLatin1());
+        const QByteArray before = fx.folder.read("ZELVO/f1234001.dbf");
+        fx.folder.write("bank sign/sbersign", QByteArray("#!/bin/sh\n") + c.script + "\n");
+        QFile::setPermissions(fx.programFolder() + "sbersign",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        fx.inWindow([&] {
+            fx.click("f1234001.dbf");
+            if (c.signing) {
+                fx.sign();
+            } else {
+                fx.prompter().answer(Yes);
+                fx.f11().N4->trigger();
+            }
+        });
+        EXPECT_EQ(fx.folder.read("ZELVO/f1234001.dbf"), before) << c.what;
+        const QList<PromptRecord> records = fx.prompter().records();
+        ASSERT_EQ(records.size(), 2) << c.what;
+        EXPECT_EQ(records[1].caption, u("Ошибка")) << c.what;
+        EXPECT_EQ(records[1].icon, MsgIcon::Error) << c.what;
+        for (const QString& part : c.says)
+            EXPECT_TRUE(records[1].text.contains(part)) << c.what << ": " << records[1].text.toStdString();
+        EXPECT_EQ(records[1].text.contains(u("возвращён")), c.changedFile) << c.what;
+    }
 }
 
 TEST(SigningWindow, WithNoRowChosenSigningOnlyRefreshesAndChecksTheKey) {

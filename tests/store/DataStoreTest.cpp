@@ -287,3 +287,47 @@ TEST(DataStore, ABatchOnOneViewInsideABatchOnTheOther) {
     EXPECT_EQ(store.BookName().RecordCount(), 1);
     EXPECT_EQ(store.Zarplata().RecordCount(), 1);
 }
+
+TEST(DataStore, BulkInsertsAddEveryRowOrNone) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    addEmployee(store.BookName(), "Петров", "40817810000000000009");
+    store.BookName().SetSort(u("Фамилия ASC"));
+    store.BookName().SetSurnameFilter(u("ов"));
+    store.InsertEmployees({{u("Сидоров"), u("Семён"), u("Семёнович"), QString(), u("40817810000000000002")},
+                           {u("Абрамов"), u("Абрам"), u("Абрамович"), u("книжка"), u("40817810000000000001")},
+                           {u("Юдина"), u("Анна"), u("Ивановна"), QString(), u("40817810000000000003")}});
+    // The view reads the table again under its own sort and search.
+    EXPECT_EQ(surnames(store.BookName()), QStringList({u("Абрамов"), u("Петров"), u("Сидоров")}));
+    EXPECT_EQ(store.EmployeeAccounts().size(), 4);
+    EXPECT_TRUE(store.EmployeeAccounts().contains(u("40817810000000000003")));
+
+    // A value too long for its column: nothing of the batch stays.
+    EXPECT_THROW(store.InsertEmployees({{u("Иванов"), u("Иван"), u("Иванович"), QString(), u("1")},
+                                        {QString(51, 'x'), u("Иван"), u("Иванович"), QString(), u("2")}}),
+                 DataStoreError);
+    EXPECT_EQ(store.EmployeeAccounts().size(), 4);
+
+    addEmployee(store.BookName(), "Старый");
+    TTableView& z = store.Zarplata();
+    z.Insert();
+    z.SetValue(u("Фамилия"), u("Старый"));
+    z.Post();
+    TPayrollRec r;
+    r.surname = u("Новый");
+    r.amount = 1500.5;
+    r.account = u("40817810000000000005");
+    TPayrollRec tooLong;
+    tooLong.surname = QString(51, 'x');
+    EXPECT_THROW(store.ReplacePayroll({r, tooLong}), DataStoreError);
+    EXPECT_EQ(surnames(z), QStringList({u("Старый")}));  // the old list is kept whole
+    store.ReplacePayroll({r});
+    store.Close();
+    store.Open();
+    ASSERT_EQ(store.Zarplata().RecordCount(), 1);
+    EXPECT_EQ(store.Zarplata().Text(u("Фамилия")), u("Новый"));
+    EXPECT_DOUBLE_EQ(store.Zarplata().Number(u("Сумма")), 1500.5);
+    EXPECT_TRUE(store.Zarplata().Value(u("№ п/п")).isNull());  // as a view leaves a field it never set
+    EXPECT_EQ(store.EmployeeAccounts().size(), 5);
+}
