@@ -9,7 +9,9 @@
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -20,6 +22,7 @@ OrganizationCommands::OrganizationCommands(TForm1& f1, TForm2& form2) : QObject(
     Prompter& p = f1_.prompter();
     for (TLabeledEdit* e : {f2_.LabeledEdit7, f2_.LabeledEdit3, f2_.LabeledEdit6})
         e->installEventFilter(this);
+    f2_.MaskEdit1->installEventFilter(this);
     connect(f2_.RxCalcEdit1, &QLineEdit::textChanged, this, [this] { RxCalcEdit1Change(); });
     connect(f2_.RxCalcEdit2, &QLineEdit::textChanged, this, [this] { RxCalcEdit1Change(); });
     connect(&f2_, &TForm2::showing, this, [this, &p] { runGuarded(p, [this] { FormShow(); }); });
@@ -82,6 +85,14 @@ bool OrganizationCommands::BitBtn1Click() {
         f2_.MaskEdit1->setFocus();
         return false;
     }
+    if (!CheckContractDate()) return false;
+    bool isNumber = false;
+    const int lifetime = f2_.RxCalcEdit2->text().trimmed().toInt(&isNumber);
+    if (!isNumber || lifetime < 1 || lifetime > 999) {
+        p.message(u("Срок действия ЭЦП (в днях) должен быть от 1 до 999."), u("Внимание"), MsgIcon::Warning);
+        f2_.RxCalcEdit2->setFocus();
+        return false;
+    }
     TSettingsStore ini(f1_.folder().settings());
     ini.setOption("organizaciya", f2_.LabeledEdit1->text());
     ini.setOption("bank", f2_.LabeledEdit5->text());
@@ -112,7 +123,35 @@ void OrganizationCommands::Button1Click() {
     if (chooseSigningFolder) chooseSigningFolder();
 }
 
+bool OrganizationCommands::CheckContractDate() {
+    TDateEdit* d = f2_.MaskEdit1;
+    // The text is written as shown: only an empty field or a whole date that exists goes.
+    if (d->isEmptyMask() || d->date().isValid()) return true;
+    f1_.prompter().message(u("Неверная дата договора: «%1».\rВведите дату полностью, в виде ДД.ММ.ГГГГ "
+                             "(например, 01.02.2003), или оставьте поле пустым.")
+                               .arg(d->shownText().trimmed()),
+                           u("Внимание"), MsgIcon::Warning);
+    d->setFocus();
+    d->selectAll();
+    return false;
+}
+
 bool OrganizationCommands::eventFilter(QObject* o, QEvent* e) {
+    if (o == f2_.MaskEdit1) {
+        // Checked on exit: when the clerk moves to another field of the window, not when the
+        // window is left, a calendar opens or "Отмена" is pressed.
+        if (e->type() == QEvent::FocusOut && !checkingDate_) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            const QWidget* next = QApplication::focusWidget();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && next &&
+                next->window() == &f2_ && next != f2_.BitBtn2) {
+                checkingDate_ = true;
+                runGuarded(f1_.prompter(), [this] { CheckContractDate(); });
+                checkingDate_ = false;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();

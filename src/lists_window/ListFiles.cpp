@@ -36,11 +36,13 @@ std::optional<int> wholeNumber(const QString& s) {
 
 }  // namespace
 
-bool TListFileInfo::complete() const {
+bool TListFileInfo::holdsList() const {
     for (const QString* s : {&fileName, &listNumber, &orderNumber, &orderDate, &employeeCount, &total, &kind})
         if (s->isEmpty()) return false;
-    return listNumberValue(listNumber).has_value();
+    return true;
 }
+
+bool TListFileInfo::complete() const { return holdsList() && listNumberValue(listNumber).has_value(); }
 
 QString listColumnTitle(int column) {
     static const char* const titles[listColumnCount] = {

@@ -27,7 +27,9 @@ struct TListFileInfo {
     QString kind;           // "Вид зачисления"
     QString path;           // "Путь": the folder + the file name
 
-    // Everything reopening and copying need is there (a file of more than 7 records was read).
+    // The file was read and holds a list (more than 7 records): copying needs no more.
+    bool holdsList() const;
+    // ...and its name carries the list number, as reopening needs.
     bool complete() const;
 };
 

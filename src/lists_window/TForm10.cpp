@@ -1,6 +1,7 @@
 #include "lists_window/TForm10.h"
 
 #include "platform/Text.h"
+#include "widgets/Look.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,7 +68,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setAlternatingRowColors(true);  // the rows stay apart without grid lines
+    showGridLines(ListView1);
     QHeaderView* header = ListView1->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
