@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Зорвик needs to build, run and test. Does nothing when all are present.
+# Usage: install-deps.sh [wine]
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,11 @@ PACKAGES=(
   xvfb xauth
   lintian appstream
 )
+
+# "wine": also Wine (64-bit only) and the MinGW-w64 cross compiler, for scripts/wine-test.sh.
+if [ "${1:-}" = wine ]; then
+  PACKAGES+=(wine wine64 g++-mingw-w64-x86-64-win32)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

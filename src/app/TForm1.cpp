@@ -375,13 +375,10 @@ void TForm1::UpdatePayrollCount() { Label23->setText(QString::number(Zarplata().
 
 void TForm1::RenumberPayroll() {
     TTableView& z = Zarplata();
-    const int n = z.RecordCount();
-    QVector<QVariant> numbers(n);
-    for (int i = 0; i < n; ++i) numbers[i] = QString::number(i + 1);
-    // Row i in the current order gets "i"; only the rows whose number moves are written, in one
-    // transaction.
-    z.SetColumn(z.FieldIndex(u("№ п/п")), numbers);
-    if (n > 0) z.MoveTo(1);
+    // Row i in the current order gets "i"; only the rows whose number moves are written, by one
+    // statement (a healthy list is not written at all).
+    z.NumberRows(z.FieldIndex(u("№ п/п")));
+    if (z.RecordCount() > 0) z.MoveTo(1);
 }
 
 double TForm1::RecomputeTotal() {

@@ -285,4 +285,12 @@ ColumnMap guessColumns(const ImportTable& table) {
     return m;
 }
 
+int sheetWithHeader(const ImportBook& book, bool withAmounts) {
+    for (int i = 0; i < book.sheets.size(); ++i) {
+        const ColumnMap m = findColumns(book.sheets[i]);
+        if (m.readsEmployees() && (!withAmounts || m.has(ImportField::Amount))) return i;
+    }
+    return 0;
+}
+
 }  // namespace zorvik

@@ -46,4 +46,8 @@ ColumnMap findColumns(const ImportTable& table);
 // of words. headerRow is 0 when the first row looks like titles above such columns.
 ColumnMap guessColumns(const ImportTable& table);
 
+// The sheet a book opens on: the first whose header names the employees' columns (and the amount,
+// withAmounts), else the first sheet.
+int sheetWithHeader(const ImportBook& book, bool withAmounts);
+
 }  // namespace zorvik

@@ -21,10 +21,9 @@ void ImportCommands::BitBtn3Click() { f1_.platform().modal->exec(f5_); }
 
 void ImportCommands::BitBtn4Click() {
     Prompter& p = f1_.prompter();
-    const QString path =
-        f1_.platform().files->openFile(&f1_, u("Открыть файл  списка"), u("Файл списков xlsx|*.xlsx"));
+    const QString path = f1_.platform().files->openFile(&f1_, u("Открыть файл  списка"), payrollFileFilter());
     if (path.isEmpty()) return;
-    const QString name = QFileInfo(path).fileName();
+    const QString file = QFileInfo(path).fileName();
 
     // Everything is read and checked before the list on the screen is given up.
     PayrollReading reading;
@@ -34,16 +33,19 @@ void ImportCommands::BitBtn4Click() {
         p.message(e.message(), u("Ошибка"), MsgIcon::Warning);
         return;
     }
+    // The sheet is named wherever the file is told of, so the clerk knows which one was read.
+    const QString named =
+        reading.sheet.isEmpty() ? u("«%1»").arg(file) : u("«%1» (лист «%2»)").arg(file, reading.sheet);
     if (!reading.missingColumns.isEmpty()) {
-        p.message(u("В файле «%1» не найдены столбцы: %2.\nНужна строка заголовков со столбцами «Фамилия» "
+        p.message(u("В файле %1 не найдены столбцы: %2.\nНужна строка заголовков со столбцами «Фамилия» "
                     "(или «ФИО»), «Номер счёта» и «Сумма».")
-                      .arg(name, reading.missingColumns.join(u(", "))),
+                      .arg(named, reading.missingColumns.join(u(", "))),
                   u("Ошибка"), MsgIcon::Warning);
         return;
     }
     if (reading.rows.isEmpty()) {
         QString text =
-            u("В файле «%1» нет ни одной строки, которую можно загрузить в список на выплату.").arg(name);
+            u("В файле %1 нет ни одной строки, которую можно загрузить в список на выплату.").arg(named);
         if (!reading.skipped.isEmpty()) text += '\n' + remarkedRowsText(reading.skipped);
         p.message(text, u("Ошибка"), MsgIcon::Warning);
         return;
@@ -59,6 +61,8 @@ void ImportCommands::BitBtn4Click() {
     f1_.RecomputeTotal();
 
     QString report = u("Загружено в список на выплату: %1.").arg(reading.rows.size());
+    if (!reading.sheet.isEmpty()) report += u("\nЛист книги: «%1».").arg(reading.sheet);
+    if (reading.totalRows > 0) report += u("\nИтоговые строки не загружены: %1.").arg(reading.totalRows);
     if (!reading.skipped.isEmpty())
         report +=
             u("\nПропущено строк: %1.\n").arg(reading.skipped.size()) + remarkedRowsText(reading.skipped);

@@ -1,12 +1,15 @@
 #include "import/ImportFile.h"
 
 #include "import/DbfReader.h"
+#include "import/OdsReader.h"
 #include "import/TextListReader.h"
 #include "import/XlsxReader.h"
 #include "platform/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zorvik {
 namespace {
@@ -15,44 +18,67 @@ namespace {
     throw ImportError(u("Не удалось прочитать файл «%1».\n%2").arg(name, reason));
 }
 
-ImportTable readByContent(const QByteArray& bytes, const QString& name) {
+ImportBook single(ImportTable t) {
+    ImportBook book;
+    book.sheets.push_back(std::move(t));
+    return book;
+}
+
+ImportBook readByContent(const QByteArray& bytes, const QString& name) {
     const QString ext = QFileInfo(name).suffix().toLower();
-    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) return readXlsx(bytes);
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
+        return looksLikeOds(bytes) || ext == u("ods") ? readOds(bytes) : readXlsx(bytes);
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         throw ImportError(
             u("Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как "
               "«Книга Excel (.xlsx)» и откройте снова."));
     if (ext == u("xlsx") || ext == u("xlsm"))
         throw ImportError(u("Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."));
-    if (ext == u("dbf") || looksLikeDbf(bytes)) return readDbf(bytes);
+    if (ext == u("ods"))
+        throw ImportError(u("Это не книга OpenDocument (.ods): файл повреждён, обрезан или другого вида."));
+    if (ext == u("dbf") || looksLikeDbf(bytes)) return single(readDbf(bytes));
     if (looksBinary(bytes))
         throw ImportError(
-            u("Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."));
-    return readTextList(bytes);
+            u("Это не список сотрудников: не книга (.xlsx, .ods, .xls), не таблица DBF и не текстовый "
+              "файл."));
+    return single(readTextList(bytes));
 }
 
 }  // namespace
 
-ImportTable readImportBytes(const QByteArray& bytes, const QString& name) {
+namespace {
+
+bool hasData(const ImportTable& t) {
+    for (int r = t.firstRowNames ? 1 : 0; r < t.rows.size(); ++r)
+        for (const ImportCell& c : t.rows[r].cells)
+            if (!cellText(c).isEmpty()) return true;
+    return false;
+}
+
+}  // namespace
+
+QString employeeFileFilter() {
+    return u("Книги|*.xlsx;*.ods;*.xls|Текст|*.txt;*.csv;*.s*|DBF банка|*.dbf|Все файлы|*");
+}
+
+QString payrollFileFilter() {
+    return u("Книги|*.xlsx;*.ods;*.xls|Текст|*.txt;*.csv;*.s*|Реестр XML|*.xml|Все файлы|*");
+}
+
+ImportBook readImportBytes(const QByteArray& bytes, const QString& name) {
     if (bytes.isEmpty()) fail(name, u("Файл пуст."));
-    ImportTable t;
+    ImportBook book;
     try {
-        t = readByContent(bytes, name);
+        book = readByContent(bytes, name);
     } catch (const ImportError& e) {
         fail(name, e.message());
     }
-    bool any = false;
-    for (int r = t.firstRowNames ? 1 : 0; r < t.rows.size() && !any; ++r)
-        for (const ImportCell& c : t.rows[r].cells)
-            if (!cellText(c).isEmpty()) {
-                any = true;
-                break;
-            }
-    if (!any) fail(name, u("В файле нет ни одной строки с данными."));
-    return t;
+    if (std::none_of(book.sheets.cbegin(), book.sheets.cend(), hasData))
+        fail(name, u("В файле нет ни одной строки с данными."));
+    return book;
 }
 
-ImportTable readImportFile(const QString& path) {
+ImportBook readImportFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     QFile f(path);
     if (!QFileInfo(path).isFile()) fail(name, u("Файл не найден."));

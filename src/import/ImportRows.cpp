@@ -28,9 +28,12 @@ QString nameAt(const ImportRow& row, int column) {
     return c ? nameText(*c) : QString();
 }
 
+// "Итого", "ИТОГО:", "Всего 2 человека", "Итого сотрудников:"; never "Итогов" or "Всеволодов".
 bool isTotalLine(const QString& text) {
-    const QString t = text.toLower();
-    return t.startsWith(u("итог")) || t.startsWith(u("всего"));
+    QString word = text.section(' ', 0, 0, QString::SectionSkipEmpty).toLower();
+    while (!word.isEmpty() && (word.back() == ':' || word.back() == '.' || word.back().isDigit()))
+        word.chop(1);
+    return word == u("итого") || word == u("итог") || word == u("итоги") || word == u("всего");
 }
 
 bool parseCellAmount(const ImportCell& cell, double& value) {
@@ -114,7 +117,22 @@ AccountReading readAccount(const ImportCell& cell) {
     return r;
 }
 
-QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map, bool withAmounts) {
+bool isTotalRow(const ImportRow& row, const ColumnMap& map) {
+    for (const ImportCell& c : row.cells)
+        if (c.listTotal) return true;
+    for (ImportField f :
+         {ImportField::Surname, ImportField::FullName, ImportField::Name, ImportField::Patronymic})
+        if (isTotalLine(textAt(row, map[f]))) return true;
+    // A total written under another column, the name cell left empty.
+    if (textAt(row, map[ImportField::Surname]).isEmpty() && textAt(row, map[ImportField::FullName]).isEmpty())
+        for (const ImportCell& c : row.cells)
+            if (isTotalLine(cellText(c))) return true;
+    return false;
+}
+
+QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map, bool withAmounts,
+                                 int* totalRows) {
+    if (totalRows) *totalRows = 0;
     QVector<ImportPerson> people;
     const int surnameCol = map[ImportField::Surname], fullCol = map[ImportField::FullName];
     const int accountCol = map[ImportField::Account];
@@ -140,12 +158,11 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
         p.account = account.text;
 
         // Not a person: a blank line, the total, the header again on the next page.
-        if (p.surname.isEmpty() && p.account.isEmpty()) continue;
-        if (p.surname.isEmpty() || p.account.isEmpty()) {
-            bool total = false;
-            for (const ImportCell& c : row.cells) total = total || isTotalLine(cellText(c));
-            if (total) continue;
+        if (isTotalRow(row, map)) {
+            if (totalRows) ++*totalRows;
+            continue;
         }
+        if (p.surname.isEmpty() && p.account.isEmpty()) continue;
         const QString nameHeader = surnameCol >= 0 ? p.surname : textAt(row, fullCol);
         const auto asHeader = recognizeHeader(nameHeader);
         if ((asHeader == ImportField::Surname || asHeader == ImportField::FullName) &&
@@ -179,6 +196,7 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
                     mark(RowProblem::BadAmount, u("неверная сумма «%1»").arg(cellText(*cell)));
             }
         }
+        if (row.hidden) mark(RowProblem::Hidden, u("скрыта в книге"));
         people.push_back(std::move(p));
     }
     return people;
@@ -188,12 +206,22 @@ void markDuplicates(QVector<ImportPerson>& people, const QSet<QString>& director
     QHash<QString, int> seen;  // account -> line of its first row
     for (ImportPerson& p : people) {
         if (!p.canTake()) continue;
+        QString remark;
+        RowProblem problem = RowProblem::None;
         if (directoryAccounts.contains(p.account)) {
-            p.problem = RowProblem::InDirectory;
-            p.remark = u("номер счёта уже есть в справочнике");
+            problem = RowProblem::InDirectory;
+            remark = u("номер счёта уже есть в справочнике");
         } else if (auto it = seen.constFind(p.account); it != seen.constEnd()) {
-            p.problem = RowProblem::RepeatedInFile;
-            p.remark = u("номер счёта уже был в строке %1").arg(it.value());
+            problem = RowProblem::RepeatedInFile;
+            remark = u("номер счёта уже был в строке %1").arg(it.value());
+        }
+        if (problem != RowProblem::None) {
+            if (p.problem == RowProblem::None) {
+                p.problem = problem;
+                p.remark = remark;
+            } else {
+                p.remark += u("; ") + remark;  // hidden, and a duplicate too
+            }
         }
         if (!seen.contains(p.account)) seen.insert(p.account, p.line);
     }

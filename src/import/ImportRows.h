@@ -17,6 +17,7 @@ enum class RowProblem {
                      // account that is not 20 digits (see `rule`)
     DamagedAccount,  // a spreadsheet number: digits lost
     BadAmount,
+    Hidden,          // hidden or filtered out in the workbook: may be meant to be left out
     InDirectory,     // the account is already in "Список"
     RepeatedInFile,  // the account came earlier in the same file
 };
@@ -29,10 +30,11 @@ struct ImportPerson {
     EmployeeRule rule = EmployeeRule::Fine;  // with BreaksCardRule: which one
     QString remark;                          // for the clerk: why the row is marked
 
-    // Damaged, incomplete and too long rows cannot be taken at all; duplicates can, on purpose.
+    // Rows the card refuses and damaged ones cannot be taken at all; duplicates and hidden rows
+    // can, on purpose.
     bool canTake() const {
         return problem == RowProblem::None || problem == RowProblem::InDirectory ||
-               problem == RowProblem::RepeatedInFile;
+               problem == RowProblem::RepeatedInFile || problem == RowProblem::Hidden;
     }
     bool takenAtFirst() const { return problem == RowProblem::None; }
 };
@@ -57,9 +59,15 @@ struct AccountReading {
 // text in the exponent form ("4,08178E+19") has lost them too: neither is an account any more.
 AccountReading readAccount(const ImportCell& cell);
 
-// Reads every row after the header; blank rows, total lines ("Итого", "Всего") and repeated
-// header rows are left out. With amounts, a row without a valid positive amount is marked.
-QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map, bool withAmounts);
+// True for a total line: a name cell that says "Итого", "Всего" (any case, with a colon or a
+// count after it), or a cell holding a sum or count over the list.
+bool isTotalRow(const ImportRow& row, const ColumnMap& map);
+
+// Reads every row after the header; blank rows, total lines and repeated header rows are left
+// out (totalRows, when given, counts the total lines). With amounts, a row without a valid
+// positive amount is marked; a row hidden in the workbook is marked "скрыта в книге".
+QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map, bool withAmounts,
+                                 int* totalRows = nullptr);
 
 // Marks rows whose account is already in the directory or came earlier in the file.
 void markDuplicates(QVector<ImportPerson>& people, const QSet<QString>& directoryAccounts);

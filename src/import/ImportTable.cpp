@@ -1,5 +1,9 @@
 #include "import/ImportTable.h"
 
+#include "platform/Text.h"
+
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace zorvik {
@@ -45,6 +49,33 @@ QString cellText(const ImportCell& cell) {
     if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
     if (v == std::floor(v) && std::fabs(v) < 1e30) return shownDigits(v);
     return QString::number(v, 'g', 15);
+}
+
+bool isListTotalFormula(QStringView formula) {
+    static const QRegularExpression function(
+        u("(^|[^A-Za-zА-Яа-яЁё0-9_.])(SUM|COUNT|COUNTA|SUBTOTAL|AGGREGATE|СУММ|СЧЁТ|СЧЕТ|СЧЁТЗ|СЧЕТЗ|"
+          "ПРОМЕЖУТОЧНЫЕ\\.ИТОГИ)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!function.match(formula).hasMatch()) return false;
+    // Whole columns ("E:E"), or a range whose two ends stand on different rows: "E4:E11",
+    // "$B$4:$B$11", "[.B4:.B11]".
+    static const QRegularExpression columns(
+        u("(^|[^A-Za-z0-9$.])\\.?\\$?[A-Za-z]{1,3}:\\.?\\$?[A-Za-z]{1,3}([^A-Za-z0-9(]|$)"));
+    if (columns.match(formula).hasMatch()) return true;
+    static const QRegularExpression range(
+        u("\\$?[A-Za-z]{1,3}\\$?(\\d+)\\s*:\\s*\\.?\\$?[A-Za-z]{1,3}\\$?(\\d+)"));
+    for (auto it = range.globalMatch(formula); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) != m.captured(2)) return true;
+    }
+    return false;
+}
+
+QString unsavedFormulasText() {
+    return u(
+        "В книге есть формулы без сохранённых значений: её записала программа, которая их не "
+        "вычисляет. Откройте книгу в Excel или LibreOffice Calc, сохраните её один раз и откройте "
+        "снова.");
 }
 
 }  // namespace zorvik

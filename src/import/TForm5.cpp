@@ -53,6 +53,17 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), main_(main) {
     EditFile->setAccessibleName(u("Файл"));
     top->addWidget(BitBtnOpen);
     top->addWidget(EditFile, 1);
+    LabelSheet = new QLabel(u("Лист:"), this);
+    ComboSheet = new QComboBox(this);
+    ComboSheet->setObjectName("ComboSheet");
+    ComboSheet->setAccessibleName(u("Лист книги"));
+    ComboSheet->setMinimumContentsLength(16);
+    LabelSheet->setBuddy(ComboSheet);
+    top->addWidget(LabelSheet);
+    top->addWidget(ComboSheet);
+    connect(ComboSheet, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!filling_ && loaded_) showSheet(index);
+    });
     lay->addLayout(top);
 
     GroupBoxColumns = new QGroupBox(u("Столбцы файла"), this);
@@ -128,7 +139,12 @@ void TForm5::showEvent(QShowEvent* e) {
 
 void TForm5::clearAll() {
     filling_ = true;
+    book_ = ImportBook();
     table_ = ImportTable();
+    totalRows_ = 0;
+    ComboSheet->clear();
+    ComboSheet->hide();
+    LabelSheet->hide();
     map_ = ColumnMap();
     people_.clear();
     loaded_ = false;
@@ -141,27 +157,41 @@ void TForm5::clearAll() {
 }
 
 void TForm5::BitBtnOpenClick() {
-    const QString path = main_.platform().files->openFile(
-        this, u("Открыть список сотрудников"),
-        u("Списки сотрудников (DBF, Excel, текст)|*.dbf;*.xlsx;*.s*;*.txt;*.csv|Все файлы|*"));
+    const QString path =
+        main_.platform().files->openFile(this, u("Открыть список сотрудников"), employeeFileFilter());
     if (path.isEmpty()) return;
     LoadFile(path);
 }
 
 bool TForm5::LoadFile(const QString& path) {
-    ImportTable table;
+    ImportBook book;
     try {
-        table = readImportFile(path);
+        book = readImportFile(path);
     } catch (const ImportError& e) {
         clearAll();
         main_.prompter().message(e.message(), u("Ошибка"), MsgIcon::Warning);
         return false;
     }
     clearAll();
-    table_ = std::move(table);
+    book_ = std::move(book);
     loaded_ = true;
     EditFile->setText(QDir::toNativeSeparators(path));
+    const int first = sheetWithHeader(book_, false);
+    if (book_.sheets.size() > 1) {
+        filling_ = true;
+        for (const ImportTable& t : book_.sheets) ComboSheet->addItem(t.sheet);
+        ComboSheet->setCurrentIndex(first);
+        filling_ = false;
+        LabelSheet->show();
+        ComboSheet->show();
+    }
+    showSheet(first);
+    return true;
+}
 
+void TForm5::showSheet(int index) {
+    table_ = book_.sheets.value(index);
+    GroupBoxColumns->hide();
     map_ = findColumns(table_);
     if (!map_.readsEmployees()) {
         // What the header did not tell, the content may.
@@ -181,7 +211,6 @@ bool TForm5::LoadFile(const QString& path) {
     headerRowWhenChecked_ = map_.headerRow >= 0 ? map_.headerRow : 0;
     fillMappingControls();
     rebuildList();
-    return true;
 }
 
 void TForm5::fillMappingControls() {
@@ -222,7 +251,7 @@ void TForm5::rebuildList() {
     ListViewImport->clear();
     people_.clear();
     if (loaded_) {
-        people_ = readPeople(table_, map_, false);
+        people_ = readPeople(table_, map_, false, &totalRows_);
         markDuplicates(people_, directoryAccounts(main_.store()));
     }
     QList<QTreeWidgetItem*> items;
@@ -286,24 +315,29 @@ void TForm5::updateInfo() {
     BitBtnImport->setEnabled(checked > 0);
     if (!loaded_) {
         LabelInfo->setText(
-            u("Выберите файл: таблицу DBF из банка, книгу Excel (.xlsx) или текстовый список."));
+            u("Выберите файл: таблицу DBF из банка, книгу (.xlsx, .ods, .xls) или текстовый список."));
         return;
     }
+    const QString format =
+        table_.sheet.isEmpty() ? table_.format : u("%1, лист «%2»").arg(table_.format, table_.sheet);
     if (!map_.readsEmployees()) {
         LabelInfo->setText(u("Укажите в «Столбцах файла», где фамилия (или ФИО) и номер счёта."));
         return;
     }
     if (!any) {
-        LabelInfo->setText(table_.format + u(". В файле нет строк с фамилией и номером счёта."));
+        LabelInfo->setText(format + u(". В файле нет строк с фамилией и номером счёта."));
         return;
     }
-    int inDirectory = 0, cannot = 0;
+    int inDirectory = 0, cannot = 0, hidden = 0;
     for (const ImportPerson& p : people_) {
         if (p.problem == RowProblem::InDirectory || p.problem == RowProblem::RepeatedInFile) ++inDirectory;
+        if (p.problem == RowProblem::Hidden) ++hidden;
         if (!p.canTake()) ++cannot;
     }
-    QString text = u("%1. Строк: %2, отмечено: %3.").arg(table_.format).arg(people_.size()).arg(checked);
+    QString text = u("%1. Строк: %2, отмечено: %3.").arg(format).arg(people_.size()).arg(checked);
     if (inDirectory) text += u(" Уже есть (не отмечены): %1.").arg(inDirectory);
+    if (hidden) text += u(" Скрыты в книге (не отмечены): %1.").arg(hidden);
+    if (totalRows_) text += u(" Итоговые строки не показаны: %1.").arg(totalRows_);
     if (cannot) text += u(" Нельзя добавить: %1 — см. «Замечание».").arg(cannot);
     LabelInfo->setText(text);
 }
@@ -323,7 +357,10 @@ void TForm5::BitBtnImportClick() {
     const int added = addToDirectory(main_.store(), chosen);
     main_.SortBoth();
     main_.UpdateEmployeeCount();
-    main_.prompter().message(u("Добавлено сотрудников: %1.").arg(added), u("Внимание"), MsgIcon::Information);
+    const QString text = table_.sheet.isEmpty()
+                             ? u("Добавлено сотрудников: %1.").arg(added)
+                             : u("Добавлено сотрудников: %1 (лист «%2»).").arg(added).arg(table_.sheet);
+    main_.prompter().message(text, u("Внимание"), MsgIcon::Information);
     accept();
 }
 

@@ -44,7 +44,8 @@ public:
         ImportField::Filial,   ImportField::Surname, ImportField::Name, ImportField::Patronymic,
         ImportField::FullName, ImportField::Account, ImportField::Kind, ImportField::Currency};
 
-    // Reads the file into the list; a file that cannot be read is reported and leaves it empty.
+    // Reads the file into the list, a book on its first sheet with a header; a file that cannot be
+    // read is reported and leaves it empty.
     bool LoadFile(const QString& path);
     int CheckedCount() const;
     const QVector<ImportPerson>& People() const { return people_; }
@@ -52,6 +53,8 @@ public:
 
     QPushButton* BitBtnOpen;  // "Выбрать файл…"
     QLineEdit* EditFile;      // the chosen file
+    QLabel* LabelSheet;       // "Лист:", shown with ComboSheet
+    QComboBox* ComboSheet;    // the sheets of a book of several, by name
     QLabel* LabelInfo;        // what was read, how many are ticked
     QTreeWidget* ListViewImport;
     QPushButton* BitBtnAll;      // "Отметить все"
@@ -75,6 +78,7 @@ protected:
 
 private:
     void clearAll();
+    void showSheet(int index);
     void fillMappingControls();
     void mappingChanged();
     void rebuildList();
@@ -82,7 +86,9 @@ private:
     void updateInfo();
 
     TForm1& main_;
-    ImportTable table_;
+    ImportBook book_;
+    ImportTable table_;  // the sheet shown
+    int totalRows_ = 0;
     ColumnMap map_;
     int headerRowWhenChecked_ = 0;
     QVector<ImportPerson> people_;

@@ -1,11 +1,10 @@
 #include "import/XlsxReader.h"
 
+#include "import/ZipArchive.h"
 #include "platform/Text.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
-#include <zip.h>
 
 #include <map>
 #include <memory>
@@ -13,8 +12,10 @@
 namespace zorvik {
 namespace {
 
-[[noreturn]] void damaged() { throw ImportError(u("Книга Excel повреждена или обрезана.")); }
-[[noreturn]] void tooLarge() { throw ImportError(u("Книга Excel слишком велика для списка сотрудников.")); }
+QString damagedText() { return u("Книга Excel повреждена или обрезана."); }
+[[noreturn]] void damaged() { throw ImportError(damagedText()); }
+QString tooLargeText() { return u("Книга Excel слишком велика для списка сотрудников."); }
+[[noreturn]] void tooLarge() { throw ImportError(tooLargeText()); }
 
 constexpr int kMaxSheetRow = 1048576;
 constexpr int kMaxSheetColumn = 16384;
@@ -95,80 +96,6 @@ QString relsOf(const QString& part) {
     return part.left(slash + 1) + u("_rels/") + part.mid(slash + 1) + u(".rels");
 }
 
-// The archive, read from memory with every part's unpacked size watched.
-class Archive {
-public:
-    Archive(const QByteArray& bytes, const XlsxLimits& limits) : limits_(limits) {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* src =
-            zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-        if (!src) {
-            zip_error_fini(&error);
-            damaged();
-        }
-        za_ = zip_open_from_source(src, ZIP_RDONLY, &error);
-        zip_error_fini(&error);
-        if (!za_) {
-            zip_source_free(src);
-            damaged();
-        }
-    }
-    ~Archive() {
-        if (za_) zip_discard(za_);
-    }
-    Archive(const Archive&) = delete;
-    Archive& operator=(const Archive&) = delete;
-
-    bool has(const QString& name) const { return locate(name) >= 0; }
-
-    // The unpacked part; empty when absent and not required.
-    QByteArray read(const QString& name, bool required) {
-        const zip_int64_t index = locate(name);
-        if (index < 0) {
-            if (required) damaged();
-            return {};
-        }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za_, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(limits_.maxEntryBytes) ||
-             qint64(st.size) + total_ > limits_.maxTotalBytes))
-            tooLarge();
-        zip_file_t* f = zip_fopen_index(za_, zip_uint64_t(index), 0);
-        if (!f) damaged();
-        QByteArray out;
-        char chunk[64 * 1024];
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, chunk, sizeof chunk);
-            if (n < 0) {
-                zip_fclose(f);
-                damaged();  // a bad checksum or a cut-off stream
-            }
-            if (n == 0) break;
-            // The stated size is not trusted: the count stops a part that unpacks past it.
-            if (out.size() + n > limits_.maxEntryBytes || total_ + out.size() + n > limits_.maxTotalBytes) {
-                zip_fclose(f);
-                tooLarge();
-            }
-            out.append(chunk, qsizetype(n));
-        }
-        zip_fclose(f);
-        total_ += out.size();
-        return out;
-    }
-
-private:
-    zip_int64_t locate(const QString& name) const {
-        const QByteArray n = name.toUtf8();
-        return zip_name_locate(za_, n.constData(), ZIP_FL_NOCASE);
-    }
-
-    zip_t* za_ = nullptr;
-    XlsxLimits limits_;
-    qint64 total_ = 0;
-};
-
 }  // namespace
 
 namespace xlsx {
@@ -224,10 +151,132 @@ QStringList parseSharedStrings(const QByteArray& bytes) {
     return strings;
 }
 
+namespace {
+
+// A <c> element as the sheet stores it.
+struct RawCell {
+    int column = 0, row = 0;
+    QString type, value, inlineText, formula;
+    bool hasValue = false, hasInline = false, hasFormula = false;
+};
+
+// The row number of a <row>: its r, or the one after the previous row.
+int rowNumberOf(const QXmlStreamAttributes& a, int previous) {
+    const QStringView r = a.value(QLatin1String("r"));
+    if (r.isEmpty()) return previous + 1;
+    bool ok = false;
+    const int n = r.toInt(&ok);
+    if (!ok || n < 1 || n > kMaxSheetRow) damaged();
+    return n;
+}
+
+bool isTrue(QStringView v) { return v == u"1" || v == u"true"; }
+
+// Reads one <c>, the reader on its start; placed at its reference, or after the previous cell.
+RawCell readCell(QXmlStreamReader& xml, int row, int nextColumn) {
+    RawCell c;
+    const auto attrs = xml.attributes();
+    c.column = nextColumn;
+    c.row = row;
+    const QStringView ref = attrs.value(QLatin1String("r"));
+    if (!ref.isEmpty() && !xlsx::parseCellRef(ref, c.column, c.row)) damaged();
+    c.type = attrs.value(QLatin1String("t")).toString();
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"v") {
+                c.value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                c.hasValue = true;
+            } else if (xml.name() == u"is") {
+                c.inlineText = readStringItem(xml);
+                c.hasInline = true;
+            } else if (xml.name() == u"f") {
+                c.formula = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                c.hasFormula = true;
+            } else {
+                xml.skipCurrentElement();  // extensions
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    checkXml(xml);
+    return c;
+}
+
+// A formula whose result was never stored: a book written by a program that does not calculate.
+bool unsavedFormula(const RawCell& c) {
+    if (!c.hasFormula) return false;
+    if (!c.hasValue) return true;
+    return c.value.isEmpty() && c.type != u"str" && c.type != u"inlineStr";
+}
+
+// The cell's text as the clerk sees it, by its type.
+ImportCell cellValue(const RawCell& c, const QStringList& shared) {
+    ImportCell cell;
+    if (c.type == u"s") {
+        bool ok = false;
+        const int index = c.value.trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= shared.size()) damaged();
+        cell.text = shared[index];
+    } else if (c.type == u"inlineStr") {
+        cell.text = c.hasInline ? c.inlineText : c.value;
+    } else if (c.type == u"str" || c.type == u"e" || c.type == u"d") {
+        cell.text = unescapeOoxml(c.value);
+    } else if (c.type == u"b") {
+        cell.text = c.value.trimmed() == u("1") ? u("ИСТИНА") : u("ЛОЖЬ");
+    } else {
+        cell.text = c.value.trimmed();
+        bool ok = false;
+        cell.text.toDouble(&ok);
+        cell.numeric = ok;
+    }
+    cell.listTotal = c.hasFormula && isListTotalFormula(c.formula);
+    return cell;
+}
+
+// The rows of a sheet by number, with the cells placed and the limits kept.
+class SheetRows {
+public:
+    explicit SheetRows(const XlsxLimits& limits) : limits_(limits) {}
+
+    void markHidden(int row) { rows_[row].hidden = true; }
+    void place(int row, int column, ImportCell cell) {
+        if (cell.text.isEmpty() || column >= limits_.maxColumn) return;
+        QVector<ImportCell>& cells = rows_[row].cells;
+        if (cells.size() <= column) {
+            cells_ += column + 1 - int(cells.size());
+            if (cells_ > limits_.maxCells) tooLarge();
+            cells.resize(column + 1);
+        }
+        cells[column] = std::move(cell);
+    }
+    // Rows with something in them, in order.
+    QVector<ImportRow> take() {
+        QVector<ImportRow> out;
+        out.reserve(int(rows_.size()));
+        for (auto& [n, r] : rows_)
+            if (!r.cells.isEmpty()) out.push_back({n, std::move(r.cells), r.hidden});
+        return out;
+    }
+
+private:
+    struct Row {
+        QVector<ImportCell> cells;
+        bool hidden = false;
+    };
+    const XlsxLimits& limits_;
+    std::map<int, Row> rows_;
+    qint64 cells_ = 0;
+};
+
+}  // namespace
+
 ImportTable parseSheet(const QByteArray& bytes, const QStringList& shared, const XlsxLimits& limits) {
-    std::map<int, QVector<ImportCell>> rows;
+    SheetRows rows(limits);
     QXmlStreamReader xml(bytes);
-    int rowNumber = 0, nextColumn = 0, cells = 0;
+    int rowNumber = 0, nextColumn = 0, unsaved = 0;
     bool inData = false;  // rows and cells only inside <sheetData>
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -237,90 +286,62 @@ ImportTable parseSheet(const QByteArray& bytes, const QStringList& shared, const
         const QStringView name = xml.name();
         if (name == u"sheetData") {
             inData = true;
+        } else if (!inData) {
             continue;
-        }
-        if (!inData) continue;
-        if (name == u"row") {
-            const QStringView r = xml.attributes().value(QLatin1String("r"));
-            if (r.isEmpty()) {
-                ++rowNumber;
-            } else {
-                bool ok = false;
-                const int n = r.toInt(&ok);
-                if (!ok || n < 1 || n > kMaxSheetRow) damaged();
-                rowNumber = n;
-            }
+        } else if (name == u"row") {
+            const auto attrs = xml.attributes();
+            rowNumber = rowNumberOf(attrs, rowNumber);
+            if (isTrue(attrs.value(QLatin1String("hidden")))) rows.markHidden(rowNumber);
             nextColumn = 0;
-            continue;
+        } else if (name == u"c") {
+            if (rowNumber == 0) rowNumber = 1;  // a cell outside any row: as Excel, the first row
+            const RawCell c = readCell(xml, rowNumber, nextColumn);
+            nextColumn = c.column + 1;
+            if (unsavedFormula(c)) ++unsaved;
+            rows.place(c.row, c.column, cellValue(c, shared));
         }
-        if (name != u"c") continue;
-        if (rowNumber == 0) rowNumber = 1;  // a cell outside any row: as Excel, the first row
-        const auto attrs = xml.attributes();
-        int column = nextColumn, refRow = rowNumber;
-        const QStringView ref = attrs.value(QLatin1String("r"));
-        if (!ref.isEmpty() && !parseCellRef(ref, column, refRow)) damaged();
-        nextColumn = column + 1;
-        const QString type = attrs.value(QLatin1String("t")).toString();
-
-        QString value, inlineText;
-        bool hasInline = false;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const auto t = xml.readNext();
-            if (t == QXmlStreamReader::StartElement) {
-                if (xml.name() == u"v") {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                } else if (xml.name() == u"is") {
-                    inlineText = readStringItem(xml);
-                    hasInline = true;
-                } else {
-                    xml.skipCurrentElement();  // the formula, extensions
-                }
-            } else if (t == QXmlStreamReader::EndElement) {
-                --depth;
-            }
-        }
-        checkXml(xml);
-
-        ImportCell cell;
-        if (type == u"s") {
-            bool ok = false;
-            const int index = value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || index >= shared.size()) damaged();
-            cell.text = shared[index];
-        } else if (type == u"inlineStr") {
-            cell.text = hasInline ? inlineText : value;
-        } else if (type == u"str" || type == u"e" || type == u"d") {
-            cell.text = unescapeOoxml(value);
-        } else if (type == u"b") {
-            cell.text = value.trimmed() == u("1") ? u("ИСТИНА") : u("ЛОЖЬ");
-        } else {
-            cell.text = value.trimmed();
-            bool ok = false;
-            cell.text.toDouble(&ok);
-            cell.numeric = ok;
-        }
-        if (cell.text.isEmpty() || column >= limits.maxColumn) continue;
-        QVector<ImportCell>& row = rows[rowNumber];
-        if (row.size() <= column) {
-            cells += column + 1 - int(row.size());
-            if (cells > limits.maxCells) tooLarge();
-            row.resize(column + 1);
-        }
-        row[column] = std::move(cell);
     }
     checkXml(xml);
+    if (unsaved > 0) throw ImportError(unsavedFormulasText());
     ImportTable t;
     t.kind = ImportTable::Kind::Workbook;
-    t.rows.reserve(int(rows.size()));
-    for (auto& [n, cellsOfRow] : rows) t.rows.push_back({n, std::move(cellsOfRow)});
+    t.rows = rows.take();
     return t;
 }
 
 }  // namespace xlsx
 
-ImportTable readXlsx(const QByteArray& bytes, const XlsxLimits& limits) {
-    Archive zip(bytes, limits);
+namespace {
+
+struct SheetPart {
+    QString name, part;
+};
+
+// The worksheets in the book's order (chart sheets left out), each with its part.
+QVector<SheetPart> worksheetsOf(const QByteArray& workbookXml, const std::map<QString, Relationship>& rels,
+                                const QString& base) {
+    QVector<SheetPart> sheets;
+    QXmlStreamReader xml(workbookXml);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) damaged();
+        if (token != QXmlStreamReader::StartElement || xml.name() != u"sheet") continue;
+        QString id;
+        for (const QXmlStreamAttribute& a : xml.attributes())
+            if (a.name() == u"id") id = a.value().toString();  // r:id, whatever the prefix
+        const auto it = rels.find(id);
+        if (it != rels.end() && it->second.type.endsWith(u("/worksheet")))
+            sheets.push_back({xml.attributes().value(QLatin1String("name")).toString(),
+                              xlsx::resolveTarget(base, it->second.target)});
+    }
+    checkXml(xml);
+    return sheets;
+}
+
+}  // namespace
+
+ImportBook readXlsx(const QByteArray& bytes, const XlsxLimits& limits) {
+    ZipArchive zip(bytes, limits, damagedText(), tooLargeText());
 
     // The workbook part, named by the package's relationships.
     QString workbook;
@@ -332,34 +353,24 @@ ImportTable readXlsx(const QByteArray& bytes, const XlsxLimits& limits) {
             u("Это не книга Excel (.xlsx): в файле нет книги. Сохраните файл в Excel или "
               "LibreOffice как «Книга Excel (.xlsx)» и откройте снова."));
 
-    // The first sheet in the book's order that is a worksheet.
     const auto rels = parseRels(zip.read(relsOf(workbook), true));
     const QString base = folderOf(workbook);
-    QString sheet, sharedPart;
-    {
-        QXmlStreamReader xml(zip.read(workbook, true));
-        while (!xml.atEnd() && sheet.isEmpty()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::DTD) damaged();
-            if (token != QXmlStreamReader::StartElement || xml.name() != u"sheet") continue;
-            QString id;
-            for (const QXmlStreamAttribute& a : xml.attributes())
-                if (a.name() == u"id") id = a.value().toString();  // r:id, whatever the prefix
-            const auto it = rels.find(id);
-            if (it != rels.end() && it->second.type.endsWith(u("/worksheet")))
-                sheet = xlsx::resolveTarget(base, it->second.target);
-        }
-        checkXml(xml);
-    }
-    if (sheet.isEmpty()) throw ImportError(u("В книге Excel нет ни одного листа с таблицей."));
+    const QVector<SheetPart> sheets = worksheetsOf(zip.read(workbook, true), rels, base);
+    if (sheets.isEmpty()) throw ImportError(u("В книге Excel нет ни одного листа с таблицей."));
+    QString sharedPart;
     for (const auto& [id, rel] : rels)
         if (rel.type.endsWith(u("/sharedStrings"))) sharedPart = xlsx::resolveTarget(base, rel.target);
 
     const QStringList shared =
         sharedPart.isEmpty() ? QStringList() : xlsx::parseSharedStrings(zip.read(sharedPart, true));
-    ImportTable t = xlsx::parseSheet(zip.read(sheet, true), shared, limits);
-    t.format = u("книга Excel");
-    return t;
+    ImportBook book;
+    for (const SheetPart& sheet : sheets) {
+        ImportTable t = xlsx::parseSheet(zip.read(sheet.part, true), shared, limits);
+        t.format = u("книга Excel");
+        t.sheet = sheet.name;
+        book.sheets.push_back(std::move(t));
+    }
+    return book;
 }
 
 }  // namespace zorvik

@@ -1,9 +1,11 @@
 #pragma once
-// .xlsx workbooks: the first worksheet, read with libzip and QXmlStreamReader. Shared strings
-// (rich text runs joined, phonetic runs left out), inline strings, formula results, numbers
-// (kept in their stored form, marked numeric), cells placed by their references with gaps
-// kept. Sizes are limited, so a zip bomb or a sheet of millions of cells is refused.
+// .xlsx workbooks: every worksheet by its name, read with libzip and QXmlStreamReader. Shared
+// strings (rich text runs joined, phonetic runs left out), inline strings, formula results,
+// numbers (kept in their stored form, marked numeric), cells placed by their references with gaps
+// kept, hidden rows marked. Sizes are limited, so a zip bomb or a sheet of millions of cells is
+// refused.
 #include "import/ImportTable.h"
+#include "import/ZipArchive.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,15 +13,10 @@
 
 namespace zorvik {
 
-struct XlsxLimits {
-    qint64 maxEntryBytes = 32ll << 20;  // one unpacked part of the workbook
-    qint64 maxTotalBytes = 64ll << 20;  // all parts read together
-    int maxCells = 1'500'000;           // cells of the sheet's rows, the gaps inside a row included
-    int maxColumn = 1024;               // cells further right are not read
-};
+using XlsxLimits = BookLimits;
 
 // Throws ImportError (the reason, without the file name).
-ImportTable readXlsx(const QByteArray& bytes, const XlsxLimits& limits = {});
+ImportBook readXlsx(const QByteArray& bytes, const XlsxLimits& limits = {});
 
 namespace xlsx {
 // The parts, for tests: the shared string table, and a sheet against it.

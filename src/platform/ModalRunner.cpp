@@ -14,6 +14,7 @@ int ScriptedModalRunner::exec(QDialog& dialog) {
     titles_ << dialog.windowTitle();  // as shown: show handlers may set it
     if (scripts_.empty()) {
         ++unscripted_;
+        if (onUnscripted) onUnscripted(dialog);
     } else {
         Script s = std::move(scripts_.front());
         scripts_.pop_front();

@@ -24,8 +24,9 @@ public:
 
 // Shows the dialog (its show handlers run), runs the next script on it in place of a user,
 // and closes it as rejected when the script left it open. With no script queued the dialog
-// is rejected at once and the call is counted as unscripted.
-class ScriptedModalRunner final : public ModalRunner {
+// is rejected at once, the call is counted as unscripted and the dialog is handed to
+// onUnscripted, where a test fails on it.
+class ScriptedModalRunner : public ModalRunner {
 public:
     using Script = std::function<void(QDialog&)>;
     int exec(QDialog& dialog) override;
@@ -34,6 +35,7 @@ public:
     int unscripted() const { return unscripted_; }
     int pending() const { return int(scripts_.size()); }
     QStringList titles() const { return titles_; }
+    std::function<void(const QDialog&)> onUnscripted;
 
 private:
     std::deque<Script> scripts_;

@@ -77,6 +77,7 @@ int ScriptedPrompter::ask(const QString& text, const QString& caption, MsgIcon i
         r.scripted = false;
     }
     records_.push_back(r);
+    if (!r.scripted && onUnscripted) onUnscripted(r);
     if (onAsk) onAsk(r);
     return r.answer;
 }

@@ -44,9 +44,9 @@ public:
 };
 
 // Answers from a queue and records every box. A box that offers only "ОК" needs no scripted
-// answer; a question with no scripted answer gets the cautious one (No / Cancel) and is
-// recorded as unscripted, so a test can fail on it.
-class ScriptedPrompter final : public Prompter {
+// answer. A question with no scripted answer gets the cautious one (No / Cancel), is recorded as
+// unscripted and is handed to onUnscripted, where a test fails on it.
+class ScriptedPrompter : public Prompter {
 public:
     int ask(const QString& text, const QString& caption, MsgIcon icon, int buttons) override;
     void answer(int button) { answers_.push_back(button); }
@@ -54,13 +54,13 @@ public:
     QStringList texts() const;
     int unscriptedQuestions() const;
     int pendingAnswers() const { return int(answers_.size()); }
-    void clear() {
-        records_.clear();
-        answers_.clear();
-    }
+    // Forgets the boxes shown so far; answers not used yet stay queued.
+    void clear() { records_.clear(); }
     // Called with each box as it is asked, before the answer goes back: lets a test look at
     // the world at the moment a message is shown.
     std::function<void(const PromptRecord&)> onAsk;
+    // Called with each question nobody scripted an answer for.
+    std::function<void(const PromptRecord&)> onUnscripted;
 
 private:
     std::deque<int> answers_;

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/TForm4.h"
+#include "signing/Wine.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QFileInfo>
@@ -33,8 +34,13 @@ void FolderChooserCommands::FormShow() {
     switch (purpose()) {
         case 1: {
             f4_.setWindowTitle(u("Укажите путь к файлу sbersign.exe"));
+            // The field may hold a Windows path from a settings file brought along: the tree opens
+            // at the Linux folder it stands for under Wine.
             const QString field = f1_.Form2 ? f1_.Form2->LabeledEdit11->text() : QString();
-            if (!field.isEmpty() && QFileInfo(field).isDir()) f4_.SetCurrentPath(field);
+            const QString folder =
+                linuxFolder(field, WinePrefix::find(ini.option("wineprefix", "")), f1_.folder().dir);
+            if (!field.isEmpty() && !folder.isEmpty() && QFileInfo(folder).isDir())
+                f4_.SetCurrentPath(folder);
             break;
         }
         case 2:
@@ -56,7 +62,8 @@ void FolderChooserCommands::Button1Click() {
     switch (purpose()) {
         case 1:
             if (f1_.Form2) f1_.Form2->LabeledEdit11->setText(chosen);
-            if (!QFileInfo::exists(chosen + "sbersign.exe")) {
+            // A native build of the signing program ("sbersign") is run as well.
+            if (!QFileInfo::exists(chosen + "sbersign.exe") && !QFileInfo::exists(chosen + "sbersign")) {
                 p.message(u("В этой папке файл sbersign.exe не найден!"), u("Внимание"), MsgIcon::Warning);
                 return;
             }

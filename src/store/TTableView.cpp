@@ -2,6 +2,8 @@
 
 #include "store/Collation.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -86,6 +88,40 @@ void TTableView::emitCurrentChanged() {
         emit currentChanged(currentIndex());
 }
 
+namespace {
+constexpr const char* kSortKeyFunction = "zorvik_sort_key";
+
+// The sort key of a surname for SQL: the same fold as in memory, as UTF-16 big-endian bytes, so
+// the engine's byte order on it is the view's order (QString compares UTF-16 code units).
+void sortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int bytes = sqlite3_value_type(argv[0]) == SQLITE_NULL ? 0 : sqlite3_value_bytes16(argv[0]);
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const qsizetype n = bytes / 2;
+    if (n == 0 || !text) {
+        sqlite3_result_zeroblob(ctx, 0);
+        return;
+    }
+    QVarLengthArray<char16_t, 64> folded(n);
+    russianFold(QStringView(text, n), folded.data());
+    QVarLengthArray<unsigned char, 128> out(n * 2);
+    for (qsizetype i = 0; i < n; ++i) {
+        out[2 * i] = static_cast<unsigned char>(folded[i] >> 8);
+        out[2 * i + 1] = static_cast<unsigned char>(folded[i] & 0xFF);
+    }
+    sqlite3_result_blob(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// The decimal text of n, written backwards from end; returns its start.
+char16_t* decimal(int n, char16_t* end) {
+    char16_t* p = end;
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return p;
+}
+}  // namespace
+
 void TTableView::emitRowChanged(int index) {
     if (controlsDisabled_ > 0)
         pendingRows_ = true;
@@ -132,6 +168,9 @@ void TTableView::Activate(sqlite3* db) {
     if (functionName_.isEmpty()) functionName_ = "zorvik_new_value_" + QByteArray::number(quintptr(this), 16);
     sqlite3_create_function_v2(db_, functionName_.constData(), 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                &TTableView::columnValueFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, kSortKeyFunction, 1,
+                               SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               &sortKeyFunction, nullptr, nullptr, nullptr);
     state_ = State::Browse;
     load();
     rebuild(-1);
@@ -141,6 +180,8 @@ void TTableView::Deactivate() {
     finalizeStatements();
     db_ = nullptr;
     orderValid_ = false;
+    visibleExact_ = false;
+    forgetSearches();
     order_.clear();
     rows_.clear();
     visible_.clear();
@@ -161,18 +202,20 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
-void TTableView::setKeys(Row& r) const {
-    r.sortKey = sortKeyOf(r);
-    r.searchKey = surnameField_ < 0 ? QString() : r.values[surnameField_].toString().toLower();
-}
+void TTableView::setKeys(Row& r) const { r.sortKey = sortKeyOf(r); }
 
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }
 
 void TTableView::load() {
+    // The rows are replaced: nothing shown refers to the old ones any more.
+    visible_.clear();
+    cur_ = 0;
     rows_.clear();
     orderValid_ = false;
+    visibleExact_ = false;
+    forgetSearches();
     QStringList cols;
     for (const QString& f : schema_.fields) cols << quoted(f);
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
@@ -218,7 +261,7 @@ bool TTableView::passes(const Row& r) const {
         case Filter::None:
             return true;
         case Filter::Surname:
-            return surnameField_ >= 0 && r.searchKey.contains(filterLower_);
+            return surnameField_ >= 0 && r.sortKey.contains(filterLower_);
         case Filter::Account:
             return accountField_ >= 0 && r.values[accountField_].toString() == filterText_;
     }
@@ -242,19 +285,41 @@ void TTableView::ensureOrder() {
 }
 
 void TTableView::rebuild(qint64 keepKey) {
-    visible_.clear();
-    visible_.reserve(rows_.size());
+    QVector<int> v;
     if (!sort_.isEmpty()) {
         ensureOrder();
         if (filter_ == Filter::None)
-            visible_ = order_;
-        else
+            v = order_;
+        else {
+            v.reserve(order_.size());
             for (int i : order_)
-                if (passes(rows_[i])) visible_.push_back(i);
+                if (passes(rows_[i])) v.push_back(i);
+        }
     } else {
+        v.reserve(rows_.size());
         for (int i = 0; i < rows_.size(); ++i)
-            if (passes(rows_[i])) visible_.push_back(i);
+            if (passes(rows_[i])) v.push_back(i);
     }
+    replaceVisible(std::move(v), keepKey);
+}
+
+void TTableView::beginVisibleChange() {
+    if (controlsDisabled_ == 0) emit layoutAboutToChange();
+}
+
+void TTableView::endVisibleChange() {
+    if (controlsDisabled_ > 0) {
+        pendingRows_ = true;
+        return;
+    }
+    emit layoutChanged();
+    emitCurrentChanged();
+}
+
+void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
+    beginVisibleChange();
+    visible_ = std::move(newVisible);
+    visibleExact_ = true;
     cur_ = 0;
     if (keepKey >= 0) {
         for (int i = 0; i < visible_.size(); ++i)
@@ -264,7 +329,13 @@ void TTableView::rebuild(qint64 keepKey) {
             }
     }
     eof_ = visible_.isEmpty();
-    rowsChanged();
+    endVisibleChange();
+}
+
+int TTableView::IndexOfKey(qint64 key) const {
+    for (int i = 0; i < visible_.size(); ++i)
+        if (rows_[visible_[i]].values[0].toLongLong() == key) return i;
+    return -1;
 }
 
 void TTableView::setCurrent(int index) {
@@ -430,16 +501,6 @@ void TTableView::CancelBatch() noexcept {
     }
 }
 
-void TTableView::rowsChanged() {
-    if (controlsDisabled_ > 0) {
-        pendingRows_ = true;
-        return;
-    }
-    pendingRows_ = false;
-    emit reset();
-    emitCurrentChanged();
-}
-
 void TTableView::Post() {
     if (state_ == State::Browse) return;
     requireActive();
@@ -466,11 +527,14 @@ void TTableView::Post() {
             order_.insert(at, added);
         }
         // The new row shows at the end until the view is sorted again.
+        beginVisibleChange();
         visible_.push_back(added);
+        visibleExact_ = false;
+        forgetSearches();
         state_ = State::Browse;
         cur_ = int(visible_.size()) - 1;
         eof_ = false;
-        rowsChanged();
+        endVisibleChange();
         return;
     }
     int rowIndex = visible_[cur_];
@@ -495,7 +559,12 @@ void TTableView::Post() {
     sqlite3_bind_int64(st, ++param, pending_.values[0].toLongLong());
     stepDone(db_, st);
     setKeys(pending_);
-    if (pending_.sortKey != row.sortKey) orderValid_ = false;  // its place in the order moves
+    if (pending_.sortKey != row.sortKey) {
+        // Its place in the order moves, and it may leave or join the search result.
+        orderValid_ = false;
+        visibleExact_ = false;
+        forgetSearches();
+    }
     row = pending_;
     emitRowChanged(cur_);
 }
@@ -604,8 +673,9 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     } catch (...) {
         // Nothing of this column is taken as written: the table view reloads what the file holds.
         EndBatch();
+        const qint64 keep = visible_.isEmpty() ? -1 : Key();
         load();
-        rebuild(visible_.isEmpty() ? -1 : Key());
+        rebuild(keep);
         throw;
     }
     EndBatch();
@@ -615,14 +685,11 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
         if (pos == surnameField_) {
             setKeys(row);
             orderValid_ = false;
+            visibleExact_ = false;
+            forgetSearches();
         }
     }
-    if (controlsDisabled_ > 0)
-        pendingRows_ = true;
-    else {
-        emit reset();
-        emit currentChanged(currentIndex());
-    }
+    emitRowChanged(-1);
 }
 
 void TTableView::Cancel() { state_ = State::Browse; }
@@ -637,6 +704,8 @@ void TTableView::Delete() {
     });
     sqlite3_bind_int64(st, 1, rows_[rowIndex].values[0].toLongLong());
     stepDone(db_, st);
+    beginVisibleChange();
+    forgetSearches();
     rows_.removeAt(rowIndex);
     visible_.removeAt(cur_);
     for (int& v : visible_)
@@ -648,11 +717,14 @@ void TTableView::Delete() {
     }
     if (cur_ >= visible_.size()) cur_ = std::max(0, int(visible_.size()) - 1);
     eof_ = visible_.isEmpty();
-    rowsChanged();
+    endVisibleChange();
 }
 
 void TTableView::SetSort(const QString& sort) {
     if (Editing()) Post();
+    // Sorting again what is sorted already changes nothing (start-up and every add sort).
+    if (sort == sort_ && visibleExact_ && (sort_.isEmpty() || orderValid_)) return;
+    if (sort.isEmpty() != sort_.isEmpty()) forgetSearches();
     sort_ = sort;
     rebuild(visible_.isEmpty() ? -1 : Key());
 }
@@ -663,10 +735,43 @@ void TTableView::SetSurnameFilter(const QString& text) {
         ClearFilter();
         return;
     }
-    filter_ = Filter::Surname;
+    const QString folded = russianSortKey(text);
+    const qint64 keep = visible_.isEmpty() ? -1 : Key();
+    const bool searching = filter_ == Filter::Surname;
     filterText_ = text;
-    filterLower_ = text.toLower();
-    rebuild(visible_.isEmpty() ? -1 : Key());
+    if (searching && folded == filterLower_ && visibleExact_) return;  // the same result
+    // The result to start from: rows that contain a part of the text are the only candidates.
+    const QVector<int>* base = nullptr;
+    qsizetype longest = -1;
+    if (visibleExact_ && searching && folded.contains(filterLower_)) {
+        base = &visible_;
+        longest = filterLower_.size();
+    }
+    for (const Search& s : std::as_const(searches_)) {
+        if (s.folded == folded) {
+            filter_ = Filter::Surname;
+            filterLower_ = folded;
+            replaceVisible(s.visible, keep);
+            return;
+        }
+        if (s.folded.size() > longest && folded.contains(s.folded)) {
+            base = &s.visible;
+            longest = s.folded.size();
+        }
+    }
+    filter_ = Filter::Surname;
+    filterLower_ = folded;
+    if (!base) {
+        rebuild(keep);
+    } else {
+        QVector<int> v;
+        v.reserve(base->size());
+        for (int i : *base)
+            if (rows_[i].sortKey.contains(folded)) v.push_back(i);
+        replaceVisible(std::move(v), keep);
+    }
+    if (searches_.size() >= 6) searches_.removeFirst();
+    searches_.push_back({folded, visible_});
 }
 
 void TTableView::SetAccountFilter(const QString& account) {
@@ -681,7 +786,70 @@ void TTableView::ClearFilter() {
     if (filter_ == Filter::None) return;
     filter_ = Filter::None;
     filterText_.clear();
+    filterLower_.clear();
     rebuild(visible_.isEmpty() ? -1 : Key());
+}
+
+int TTableView::NumberRows(int pos) {
+    requireActive();
+    if (Editing()) Post();
+    if (pos <= 0 || pos >= schema_.fields.size() || schema_.numeric[pos])
+        throw DataStoreError(QString::fromUtf8("Неверное поле для номеров: %1").arg(pos));
+    // The rows whose number is not right yet, found without building any text.
+    QVector<int> changed;
+    char16_t digits[16];
+    char16_t* const end = digits + 16;
+    for (int i = 0; i < visible_.size(); ++i) {
+        const QVariant& v = rows_[visible_[i]].values[pos];
+        const char16_t* start = decimal(i + 1, end);
+        if (v.typeId() == QMetaType::QString &&
+            QStringView(*static_cast<const QString*>(v.constData())) == QStringView(start, end))
+            continue;
+        changed.push_back(i);
+    }
+    if (changed.isEmpty()) return 0;
+    // The window numbers the whole table; it is this view's order only when the view shows the
+    // whole table sorted. Otherwise the visible rows are numbered one by one.
+    if (filter_ != Filter::None || !visibleExact_ || visible_.size() != rows_.size()) {
+        QVector<QVariant> numbers(visible_.size());
+        for (int i = 0; i < numbers.size(); ++i) numbers[i] = QString::number(i + 1);
+        SetColumn(pos, numbers);
+        return int(changed.size());
+    }
+    const QString key = quoted(schema_.fields[0]);
+    const QString field = quoted(schema_.fields[pos]);
+    const QString table = quoted(schema_.table);
+    const QString order = sort_.isEmpty() || surnameField_ < 0
+                              ? key
+                              : QString::fromLatin1(kSortKeyFunction) + "(" +
+                                    quoted(schema_.fields[surnameField_]) + ")," + key;
+    sqlite3_stmt* st = statement(updateStmts_[(1u << pos) | (1u << 30)], [&] {
+        return "UPDATE " + table + " SET " + field + "=o.n FROM (SELECT " + key +
+               " AS k, CAST(row_number() OVER (ORDER BY " + order + ") AS TEXT) AS n FROM " + table +
+               ") AS o WHERE " + table + "." + key + "=o.k AND " + table + "." + field + " IS NOT o.n";
+    });
+    BeginBatch();
+    int written = 0;
+    try {
+        stepDone(db_, st);
+        written = sqlite3_changes(db_);
+    } catch (...) {
+        EndBatch();
+        const qint64 keep = visible_.isEmpty() ? -1 : Key();
+        load();
+        rebuild(keep);
+        throw;
+    }
+    EndBatch();
+    for (int i : changed) rows_[visible_[i]].values[pos] = QString::number(i + 1);
+    if (written != changed.size()) {
+        // The file held other numbers than the view: the view reads what the file holds now.
+        const qint64 keep = visible_.isEmpty() ? -1 : Key();
+        load();
+        rebuild(keep);
+    }
+    emitRowChanged(-1);
+    return int(changed.size());
 }
 
 }  // namespace zorvik

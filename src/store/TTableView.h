@@ -39,8 +39,7 @@ class TTableView : public QObject {
 public:
     struct Row {
         QVector<QVariant> values;  // values[0] is "key 1"
-        QString sortKey;           // of "Фамилия"
-        QString searchKey;         // "Фамилия" in lower case, for the search
+        QString sortKey;           // of "Фамилия": sorted and searched on (russianSortKey)
     };
 
     TTableView(TableSchema schema, QObject* parent = nullptr);
@@ -88,7 +87,8 @@ public:
 
     // Sort text: "Фамилия ASC" (Russian order, ties by "key 1") or empty (table order).
     void SetSort(const QString& sort);
-    // The surname search: surnames containing the text, case-insensitive, literal. Empty clears.
+    // The surname search: surnames containing the text, case-insensitive, "ё" as "е", literal.
+    // Empty clears. A text that extends the previous one narrows the previous result.
     void SetSurnameFilter(const QString& text);
     // Rows whose account number is exactly this text.
     void SetAccountFilter(const QString& account);
@@ -99,6 +99,10 @@ public:
     // values[i]. Only the rows whose value differs are written, in one transaction; the cursor
     // stays where it is. The same as moving to each row, editing, setting the value and posting.
     void SetColumn(int pos, const QVector<QVariant>& values);
+    // Running numbers: visible row i (0-based) gets the text of i + 1 in field pos. One UPDATE
+    // numbers the table by a window over the sort order and writes only the rows whose number
+    // differs; nothing is written when every number is right. Returns how many rows changed.
+    int NumberRows(int pos);
 
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
     void BeginBatch();
@@ -115,18 +119,22 @@ public:
     // as they are while the program waits for the clerk; later changes are held back again.
     void ShowHeldBack();
 
-private:
-    void rowsChanged();  // rows added or removed: the grids are told now, or when controls are on
-
 public:
     // For grids: the visible rows in order.
     const Row& visibleRow(int index) const { return rows_[visible_[index]]; }
     int currentIndex() const { return visible_.isEmpty() ? -1 : cur_; }
 
+    // Position of the row with this "key 1" among the visible rows, -1 when it is not shown.
+    int IndexOfKey(qint64 key) const;
+
 signals:
     void reset();                // the visible rows changed wholesale
-    void rowChanged(int index);  // one visible row got new values
+    void rowChanged(int index);  // one visible row got new values; -1: any of them
     void currentChanged(int index);
+    // The visible rows are about to change (filtered, sorted, added, removed) and have changed:
+    // between the two the rows that stay keep their values and "key 1".
+    void layoutAboutToChange();
+    void layoutChanged();
 
 private:
     enum class State { Browse, Insert, Edit };
@@ -135,6 +143,11 @@ private:
     QVariant stored(int pos, const QVariant& v) const;  // a value as the field keeps it
     void load();
     void rebuild(qint64 keepKey);
+    // Puts newVisible in place of the visible rows, the cursor on keepKey (or the first row).
+    void replaceVisible(QVector<int> newVisible, qint64 keepKey);
+    void beginVisibleChange();
+    void endVisibleChange();
+    void forgetSearches() { searches_.clear(); }
     bool passes(const Row& r) const;
     void exec(const char* sql);
     void requireActive() const;
@@ -160,7 +173,15 @@ private:
     QString sort_;
     Filter filter_ = Filter::None;
     QString filterText_;
-    QString filterLower_;
+    QString filterLower_;  // folded as the sort key
+    // visible_ is exactly the sorted, filtered table (no row added at the end since).
+    bool visibleExact_ = false;
+    // Earlier results of the search being typed: a shorter text found again is no new scan.
+    struct Search {
+        QString folded;
+        QVector<int> visible;
+    };
+    QVector<Search> searches_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
     bool ownsTransaction_ = false;
@@ -175,6 +196,7 @@ private:
     // SetColumn with many changes runs one UPDATE over the table; this SQL function of the
     // connection hands it the new value of each row by its key.
     QByteArray functionName_;
+    QByteArray sortKeyFunction_;  // the sort key of a surname, for the renumbering window
     struct ColumnChange {
         QVector<qint64> keys;  // ascending
         QVector<QVariant> values;

@@ -18,7 +18,40 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
         endResetModel();
     });
     connect(&view_, &TTableView::rowChanged, this, [this](int row) {
-        if (enabled_) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (!enabled_) return;
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        else if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
+    // Filtering, sorting, adding and removing rows: the grid keeps its place and its current
+    // row, which is followed by its "key 1".
+    connect(&view_, &TTableView::layoutAboutToChange, this, [this] {
+        emit layoutAboutToBeChanged();
+        movedFrom_ = persistentIndexList();
+        movedKeys_.clear();
+        const int n = rowCount();
+        for (const QModelIndex& i : std::as_const(movedFrom_))
+            movedKeys_.push_back(i.row() < n ? view_.visibleRow(i.row()).values[0].toLongLong() : -1);
+    });
+    connect(&view_, &TTableView::layoutChanged, this, [this] {
+        QModelIndexList to;
+        to.reserve(movedFrom_.size());
+        // A selected row holds several indexes: each key is looked up once.
+        qint64 lastKey = -1;
+        int lastRow = -1;
+        for (int k = 0; k < movedFrom_.size(); ++k) {
+            const qint64 key = enabled_ ? movedKeys_[k] : -1;
+            if (key != lastKey) {
+                lastKey = key;
+                lastRow = key < 0 ? -1 : view_.IndexOfKey(key);
+            }
+            to.push_back(lastRow < 0 ? QModelIndex() : index(lastRow, movedFrom_[k].column()));
+        }
+        changePersistentIndexList(movedFrom_, to);
+        movedFrom_.clear();
+        movedKeys_.clear();
+        emit layoutChanged();
     });
 }
 
@@ -129,6 +162,22 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
         QSignalBlocker block(horizontalHeader());
         horizontalHeader()->moveSection(to, from);
         emit columnMoved(from, to);
+    });
+    // When the rows change under it, the current row keeps its place on the screen.
+    connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        const QModelIndex cur = currentIndex();
+        placeOffset_ = cur.isValid() ? rowViewportPosition(cur.row()) : -1;
+        if (placeOffset_ >= viewport()->height()) placeOffset_ = -1;
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        const QModelIndex cur = currentIndex();
+        if (placeOffset_ < 0 || !cur.isValid() || cur.row() != view_.currentIndex()) return;
+        updateGeometries();
+        const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            verticalScrollBar()->setValue(std::max(0, cur.row() - placeOffset_ / rowHeight));
+        else
+            verticalScrollBar()->setValue(std::max(0, cur.row() * rowHeight - placeOffset_));
     });
     connect(&view_, &TTableView::currentChanged, this, [this] { syncSelectionFromView(); });
     connect(&view_, &TTableView::reset, this, [this] { syncSelectionFromView(); });

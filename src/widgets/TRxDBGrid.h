@@ -35,6 +35,8 @@ private:
     TTableView& view_;
     QVector<GridColumn> columns_;
     bool enabled_ = true;
+    QModelIndexList movedFrom_;  // persistent indexes across a change of the rows
+    QVector<qint64> movedKeys_;
 };
 
 class TRxDBGrid : public QTableView {
@@ -74,6 +76,7 @@ private:
     QWidget* footer_ = nullptr;
     QVector<QString> footerTexts_;
     bool syncing_ = false;
+    int placeOffset_ = -1;  // of the current row in the viewport, across a change of the rows
     friend class GridFooter;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -102,6 +103,41 @@ TEST(Startup, RenumbersBySurnameAndTotalsHalfToEven) {
     again.Zarplata().SetSort(u("Фамилия ASC"));
     again.Zarplata().MoveTo(3);
     EXPECT_EQ(again.Zarplata().Text(u("№ п/п")), "3");  // the numbers reached the database
+}
+
+// A start on a list that is numbered already writes nothing: the file stays byte for byte.
+TEST(Startup, AHealthyDatabaseIsNotWrittenByAStart) {
+    ProgramFixture fx;
+    {
+        TDataStore s(fx.folder.path("baza.mdb"));
+        s.Open();
+        struct R {
+            const char* surname;
+            const char* number;
+        };
+        for (R r : {R{"Сидоров", "3"}, R{"Абрамов", "1"}, R{"Ёлкин", "2"}}) {
+            TTableView& z = s.Zarplata();
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(r.surname));
+            z.SetValue(u("Сумма"), 10.5);
+            z.SetValue(u("№ п/п"), u(r.number));
+            z.Post();
+            TTableView& b = s.BookName();
+            b.Insert();
+            b.SetValue(u("Фамилия"), u(r.surname));
+            b.Post();
+        }
+    }
+    auto hash = [&] {
+        QFile f(fx.folder.path("baza.mdb"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = hash();
+    fx.start();
+    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
+    fx.stop();
+    EXPECT_EQ(hash(), before);
 }
 
 TEST(Startup, ArchivesListFilesOfPastYears) {
@@ -360,7 +396,7 @@ TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {
 }
 
 TEST(Startup, ACommandThatFailsShowsAnErrorBoxAndTheProgramGoesOn) {
-    ScriptedPrompter p;
+    StrictPrompter p;
     bool after = false;
     runGuarded(p, [] { throw DataStoreError(u("Ошибка записи в базу данных")); });
     after = true;
@@ -388,7 +424,7 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsToldItIsInUse) {
     ProgramFixture first;
     first.start();
     first.addEmployee(u("Петров"), u("Пётр"), u("Петрович"), "40817810000000000001");
-    ScriptedPlatform second(ProgramFolder(first.folder.dir()));
+    StrictPlatform second(ProgramFolder(first.folder.dir()));
     try {
         Program p(second.platform());
         FAIL() << "two programs on one folder";
@@ -397,7 +433,7 @@ TEST(Startup, ASecondCopyOnTheSameFolderIsToldItIsInUse) {
     }
     first.addEmployee(u("Сидоров"), u("Сидор"), u("Сидорович"), "40817810000000000002");
     first.stop();
-    ScriptedPlatform third(ProgramFolder(first.folder.dir()));
+    StrictPlatform third(ProgramFolder(first.folder.dir()));
     Program p(third.platform());
     EXPECT_EQ(p.form1().BookName().RecordCount(), 2);  // no write of the first copy was lost
 }

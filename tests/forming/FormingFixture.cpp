@@ -41,8 +41,13 @@ TForm9& FormingFixture::form9() { return *f1().findChild<TForm9*>("TForm9"); }
 TGridReport& FormingFixture::report() { return *f1().findChild<TGridReport*>("TGridReport"); }
 
 void FormingFixture::form(const QString& number, int kind, bool confirm) {
+    pressForm(number, kind, confirm, confirm);
+}
+
+void FormingFixture::formStopping(const QString& number) { pressForm(number, 1, true, false); }
+
+void FormingFixture::pressForm(const QString& number, int kind, bool confirm, bool printing) {
     modal().then([=, this](QDialog& d) {
-        if (d.objectName() == "spare") return;
         auto* w = qobject_cast<TForm9*>(&d);
         ASSERT_NE(w, nullptr) << "the payment order window comes first";
         ++orderShown;
@@ -50,21 +55,16 @@ void FormingFixture::form(const QString& number, int kind, bool confirm) {
         w->ComboBox1->setCurrentIndex(kind - 1);
         (confirm ? w->Button1 : w->Button2)->click();
     });
-    modal().then([this](QDialog& d) {
-        if (d.objectName() == "spare") return;
-        auto* r = qobject_cast<TGridReport*>(&d);
-        ASSERT_NE(r, nullptr) << "the printed list follows the file";
-        printed = r->Data();
-        ++printedCount;
-        if (whilePrinting) whilePrinting();
-        r->CloseButton->click();
-    });
+    if (printing)
+        modal().then([this](QDialog& d) {
+            auto* r = qobject_cast<TGridReport*>(&d);
+            ASSERT_NE(r, nullptr) << "the printed list follows the file";
+            printed = r->Data();
+            ++printedCount;
+            if (whilePrinting) whilePrinting();
+            r->CloseButton->click();
+        });
     f1().BitBtn12->click();
-    while (modal().pending() > 0) {  // a window that did not come: spend its script
-        QDialog spare;
-        spare.setObjectName("spare");
-        modal().exec(spare);
-    }
 }
 
 QStringList FormingFixture::listsFolder() const {

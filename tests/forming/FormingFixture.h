@@ -33,8 +33,11 @@ public:
     TGridReport& report();
 
     // Presses "Сформировать список"; the payment order window is given number, kind (1..7) and
-    // OK, or Cancel when confirm is false. The printed list that follows is captured and closed.
+    // OK, or Cancel when confirm is false. The printed list that follows OK is captured and closed.
     void form(const QString& number = "17", int kind = 1, bool confirm = true);
+    // The same with OK, for a forming that stops after the payment order window (a refused
+    // question, a value that does not fit, a failed write): no printed list may follow.
+    void formStopping(const QString& number = "17");
 
     QString listPath(const char* name = "f1234001.dbf") const {
         return folder.path(QString("ZELVO/") + name);
@@ -43,6 +46,10 @@ public:
     QStringList listsFolder() const;
     QString setting(const char* key) const;
 
+private:
+    void pressForm(const QString& number, int kind, bool confirm, bool printing);
+
+public:
     std::optional<ReportData> printed;  // what the last printed list showed
     int printedCount = 0;
     int orderShown = 0;                   // times the payment order window was shown by form()

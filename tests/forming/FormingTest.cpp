@@ -190,7 +190,7 @@ TEST_F(Forming, NEntriesGiveSevenPlusNRecords) {
         SCOPED_TRACE(n);
         fx.addPayroll(entries(n - previous));
         previous = n;
-        fx.prompter().answer(Ok);  // from the second round on, the list of that number is replaced
+        if (n > 1) fx.prompter().answer(Ok);  // from the second round on, the list of that number is replaced
         fx.form("5", 2);
         const BankListInfo info = readBankList(fx.listPath());
         EXPECT_EQ(info.recordCount, 7 + n);
@@ -219,7 +219,7 @@ TEST_F(Forming, TheFileNameComesFromTheFilialLetterTheBranchAndTheListNumber) {
         TSettingsStore(fx.folder.path("zelvo.ini")).setOption("filial", c.filial);
         fx.f2().LabeledEdit3->setText(c.branch);
         fx.f1().Label8->setText(c.listNumber);
-        fx.prompter().answer(Ok);  // a namesake of an earlier case is replaced
+        if (QFileInfo::exists(fx.listPath(c.file))) fx.prompter().answer(Ok);  // a namesake is replaced
         fx.form();
         EXPECT_TRUE(QFileInfo::exists(fx.listPath(c.file)));
         EXPECT_EQ(fx.setting("sformirovan"), c.listNumber);  // the caption as it stands
@@ -263,7 +263,7 @@ TEST_F(Forming, CancelOnTheReplaceQuestionKeepsTheOldFileByteForByte) {
     TSettingsStore(fx.folder.path("zelvo.ini")).setOption("sformirovan", "0");
     const QByteArray settings = settingsFile();
     fx.prompter().answer(Cancel);
-    fx.form();
+    fx.formStopping();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     const PromptRecord& q = fx.prompter().records()[0];
     EXPECT_EQ(q.text, u("Файл списка с таким номером уже существует. Заменить?"));
@@ -310,7 +310,7 @@ TEST_F(Forming, AValueThatDoesNotFitStopsFormingBeforeAnythingIsTouched) {
         }
         fx.addPayroll({{c.surname, u("Ян"), u("Ли"), 20, "2"}});
         const QList<QStringList> before = payroll();
-        fx.form(c.orderNumber);
+        fx.formStopping(c.orderNumber);
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_EQ(fx.prompter().records()[0].text, u(c.message));
         EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
@@ -325,7 +325,7 @@ TEST_F(Forming, AValueThatDoesNotFitStopsFormingBeforeAnythingIsTouched) {
 TEST_F(Forming, ABranchNumberFromTheSettingsFileCannotLeadOutOfTheListsFolder) {
     fx.addPayroll(threeEntries());
     fx.f2().LabeledEdit3->setText("../x");
-    fx.form();
+    fx.formStopping();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Имя файла списка «f../x001.dbf»")));
     EXPECT_FALSE(fx.folder.exists("x001.dbf"));
@@ -343,7 +343,7 @@ TEST_F(Forming, AFailedWriteIsToldWithItsReasonAndChangesNothing) {
 
     QDir(fx.folder.path("ZELVO")).removeRecursively();
     fx.folder.write("ZELVO", "not a folder");
-    fx.form();
+    fx.formStopping();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     PromptRecord r = fx.prompter().records()[0];
     const QString lead = u("Список не сформирован: не удалось записать файл ") +
@@ -365,7 +365,7 @@ TEST_F(Forming, AFailedWriteIsToldWithItsReasonAndChangesNothing) {
     fx.prompter().answer(Ok);
     {
         FileSizeLimit disk(5000);  // the disk is full half way through the new list
-        fx.form();
+        fx.formStopping();
     }
     ASSERT_EQ(fx.prompter().records().size(), 2);
     r = fx.prompter().records()[1];

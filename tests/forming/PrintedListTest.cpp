@@ -89,7 +89,6 @@ TEST_F(PrintedList, ThePdfHoldsTheHeadTheRowsTheCountTheTotalAndTheSignatures) {
     EXPECT_FALSE(text.contains(u("филиале-получателе")));
 
     TSettingsStore(fx.folder.path("zelvo.ini")).setOption("filial", "t");
-    fx.prompter().answer(Ok);
     fx.form("18", 7);
     ASSERT_EQ(fx.report().WritePdf(pdf), QString());  // replaces the first one
     const QString second = pdfText(pdf);

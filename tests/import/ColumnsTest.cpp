@@ -113,7 +113,7 @@ TEST(HeaderRecognition, TheHeaderRowIsFoundBelowTitlesAndTheSurerNameWins) {
     EXPECT_FALSE(m.has(ImportField::Filial));
     EXPECT_TRUE(m.readsEmployees());
 
-    const ColumnMap payroll = findColumns(readImportFile(importFixture(u("payroll.xlsx"))));
+    const ColumnMap payroll = findColumns(readImportFile(importFixture(u("payroll.xlsx"))).sheets[0]);
     EXPECT_EQ(payroll.headerRow, 1);
     EXPECT_EQ(payroll[ImportField::FullName], 1);
     EXPECT_EQ(payroll[ImportField::Account], 2);
@@ -173,7 +173,7 @@ TEST(DamagedAccounts, ASpreadsheetNumberOfSixteenDigitsOrMoreIsNeverAnAccount) {
 }
 
 TEST(ImportRows, EveryRowOfTheWorkbookGetsItsMark) {
-    const ImportTable t = readImportFile(importFixture(u("employees.xlsx")));
+    const ImportTable t = readImportFile(importFixture(u("employees.xlsx"))).sheets[0];
     const ColumnMap map = findColumns(t);
     ASSERT_EQ(map.headerRow, 1);
     QVector<ImportPerson> people = readPeople(t, map, false);

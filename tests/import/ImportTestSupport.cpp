@@ -9,6 +9,7 @@
 namespace zorvik::test {
 
 QString importFixture(const QString& name) { return fixture("import/" + name); }
+QString bookFixture(const QString& name) { return fixture("books/" + name); }
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);

@@ -12,6 +12,8 @@
 namespace zorvik::test {
 
 QString importFixture(const QString& name);
+// Books LibreOffice made from the hand-written .fods beside them (tests/fixtures/books).
+QString bookFixture(const QString& name);
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 

@@ -80,7 +80,7 @@ TEST(ImportWindow, OpensFromTheButtonWithItsColumnsAndNothingToAdd) {
     fx.f1().BitBtn3->click();
     EXPECT_EQ(fx.sp.files.titles.last(), u("Открыть список сотрудников"));
     EXPECT_EQ(fx.sp.files.filters.last(),
-              u("Списки сотрудников (DBF, Excel, текст)|*.dbf;*.xlsx;*.s*;*.txt;*.csv|Все файлы|*"));
+              u("Книги|*.xlsx;*.ods;*.xls|Текст|*.txt;*.csv;*.s*|DBF банка|*.dbf|Все файлы|*"));
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 }
 
@@ -102,8 +102,9 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
         EXPECT_EQ(fx.column(TForm5::ColFilial)[0], u("8607"));
         EXPECT_EQ(fx.column(TForm5::ColKind)[0], u("01"));
         EXPECT_EQ(fx.column(TForm5::ColCurrency)[0], u("810"));
-        EXPECT_EQ(f5.LabelInfo->text(), u("книга Excel. Строк: 8, отмечено: 1. Уже есть (не отмечены): 2. "
-                                          "Нельзя добавить: 5 — см. «Замечание»."));
+        EXPECT_EQ(f5.LabelInfo->text(),
+                  u("книга Excel, лист «Сотрудники». Строк: 8, отмечено: 1. Уже есть (не отмечены): 2. "
+                    "Нельзя добавить: 5 — см. «Замечание»."));
         EXPECT_FALSE(f5.GroupBoxColumns->isVisible());  // the header told every column
 
         f5.BitBtnAll->click();
@@ -122,7 +123,7 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
         f5.BitBtnImport->click();
         EXPECT_FALSE(f5.isVisible());
     });
-    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 2.")}));
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 2 (лист «Сотрудники»).")}));
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
     EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Ёлкин"), u("Иванов")}));
     EXPECT_EQ(
@@ -186,7 +187,8 @@ TEST(ImportWindow, AFileThatCannotBeReadIsReportedAndNothingIsAdded) {
     } cases[] = {
         {"cut.xlsx", "Книга Excel повреждена или обрезана."},
         {"noise.dat",
-         "Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."},
+         "Это не список сотрудников: не книга (.xlsx, .ods, .xls), не таблица DBF и не текстовый "
+         "файл."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -268,4 +270,39 @@ TEST(ImportWindow, RowsTheCardRefusesCannotBeTickedAndAreNotAdded) {
     });
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 1.")}));
     EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Иванов")}));
+}
+
+TEST(ImportWindow, ABookOpensOnTheSheetWithTheListAndTheClerkChoosesAnother) {
+    ImportFx fx;
+    fx.start();
+    fx.openWith(bookFixture(u("employees.ods")), [&](TForm5& f5) {
+        EXPECT_TRUE(f5.ComboSheet->isVisible());
+        QStringList sheets;
+        for (int i = 0; i < f5.ComboSheet->count(); ++i) sheets << f5.ComboSheet->itemText(i);
+        EXPECT_EQ(sheets, QStringList({u("Справка"), u("Сотрудники"), u("Уволенные")}));
+        EXPECT_EQ(f5.ComboSheet->currentText(), u("Сотрудники"));
+        EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Иванов"), u("Петрова"), u("Мамедов"),
+                                                              u("Сидоров"), u("Кузнецов"), u("Ёлкин")}));
+        EXPECT_EQ(fx.marks(), u("x.x.-x"));  // hidden rows unticked, the damaged account refused
+        EXPECT_EQ(fx.column(TForm5::ColRemark)[1], u("скрыта в книге"));
+        EXPECT_EQ(f5.LabelInfo->text(),
+                  u("книга OpenDocument, лист «Сотрудники». Строк: 6, отмечено: 3. Скрыты в "
+                    "книге (не отмечены): 2. Итоговые строки не показаны: 2. Нельзя добавить: "
+                    "1 — см. «Замечание»."));
+
+        f5.ComboSheet->setCurrentIndex(2);
+        EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Уволенный")}));
+        EXPECT_EQ(fx.marks(), u("x"));
+        f5.ComboSheet->setCurrentIndex(0);  // no header there: the clerk is asked for the columns
+        EXPECT_TRUE(f5.GroupBoxColumns->isVisible());
+        f5.ComboSheet->setCurrentIndex(1);
+        EXPECT_FALSE(f5.GroupBoxColumns->isVisible());
+        f5.BitBtnImport->click();
+    });
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 3 (лист «Сотрудники»).")}));
+    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Иванов"), u("Мамедов")}));
+
+    // A text list has no sheets to choose from.
+    fx.openWith(importFixture(u("employees_utf8.txt")),
+                [&](TForm5& f5) { EXPECT_FALSE(f5.ComboSheet->isVisible()); });
 }

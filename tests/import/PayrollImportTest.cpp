@@ -1,5 +1,6 @@
 // "Импорт" on the payroll tab: a payroll read from a workbook.
 #include "ImportTestSupport.h"
+#include "import/ImportTable.h"
 #include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
@@ -44,19 +45,23 @@ TEST(PayrollWorkbook, ReplacesTheListThenSortsRenumbersTotalsAndReportsTheSkippe
     fx.importFile(importFixture(u("payroll.xlsx")));
 
     EXPECT_EQ(fx.sp.files.titles, QStringList({u("Открыть файл  списка")}));
-    EXPECT_EQ(fx.sp.files.filters, QStringList({u("Файл списков xlsx|*.xlsx")}));
+    EXPECT_EQ(
+        fx.sp.files.filters,
+        QStringList({u("Книги|*.xlsx;*.ods;*.xls|Текст|*.txt;*.csv;*.s*|Реестр XML|*.xml|Все файлы|*")}));
     const auto& r = fx.prompter().records();
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].text, u(kQuestion));
     EXPECT_EQ(r[0].caption, u("Внимание"));
     EXPECT_EQ(r[0].icon, MsgIcon::Warning);
     EXPECT_EQ(r[0].buttons, Yes | No);
-    EXPECT_EQ(r[1].text,
-              u("Загружено в список на выплату: 4.\nПропущено строк: 3.\n"
-                "строка 6, Петров: неверная сумма «абв»\n"
-                "строка 7, Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
-                "Запишите номера счетов в книге как текст\n"
-                "строка 8, Козлов: неверная сумма «0»"));
+    EXPECT_EQ(
+        r[1].text,
+        u("Загружено в список на выплату: 4.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: 1."
+          "\nПропущено строк: 3.\n"
+          "строка 6, Петров: неверная сумма «абв»\n"
+          "строка 7, Сидоров: номер счёта записан в книге числом: цифры после 15-й потеряны. "
+          "Запишите номера счетов в книге как текст\n"
+          "строка 8, Козлов: неверная сумма «0»"));
     EXPECT_EQ(r[1].caption, u("Внимание"));
     EXPECT_EQ(fx.prompter().unscriptedQuestions(), 0);
 
@@ -112,9 +117,10 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
          u("Не удалось прочитать файл «cut.xlsx».\nКнига Excel повреждена или обрезана.")},
         {fx.folder.path("noise.xlsx"), u("Не удалось прочитать файл «noise.xlsx».\nЭто не книга Excel "
                                          "(.xlsx): файл повреждён, обрезан или другого вида.")},
-        {importFixture(u("employees.xlsx")), u("В файле «employees.xlsx» не найдены столбцы: Сумма.\nНужна "
-                                               "строка заголовков со столбцами «Фамилия» "
-                                               "(или «ФИО»), «Номер счёта» и «Сумма».")},
+        {importFixture(u("employees.xlsx")),
+         u("В файле «employees.xlsx» (лист «Сотрудники») не найдены столбцы: Сумма.\nНужна "
+           "строка заголовков со столбцами «Фамилия» "
+           "(или «ФИО»), «Номер счёта» и «Сумма».")},
         {fx.folder.path("bad.csv"),
          u("В файле «bad.csv» нет ни одной строки, которую можно загрузить в список на "
            "выплату.\nстрока 2, Иванов: неверная сумма «абв»")},
@@ -146,4 +152,26 @@ TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
     EXPECT_EQ(fx.prompter().records()[1].icon, MsgIcon::Warning);
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList({u("100"), u("50.5")}));
     EXPECT_EQ(fx.f1().Label19->text(), u("150,50 руб."));
+}
+
+TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
+    PayrollFx fx;
+    fx.startWithList();
+    fx.prompter().answer(Yes);
+    fx.importFile(bookFixture(u("payroll.ods")));
+    ASSERT_EQ(fx.prompter().records().size(), 2);
+    EXPECT_EQ(
+        fx.prompter().records()[1].text,
+        u("Загружено в список на выплату: 3.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: 2.\n"
+          "Пропущено строк: 2.\nстрока 5, Уволенный: скрыта в книге\nстрока 7, Петров: нет имени"));
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
+    EXPECT_EQ(fx.f1().Label19->text(), u("34551,00 руб."));
+
+    // A book whose formulas were never calculated: told to save it once, the list kept.
+    fx.prompter().clear();
+    fx.importFile(importFixture(u("payroll_unsaved.xlsx")));
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(fx.prompter().records()[0].text,
+              u("Не удалось прочитать файл «payroll_unsaved.xlsx».\n") + unsavedFormulasText());
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
 }

@@ -139,7 +139,7 @@ TEST(TextListFiles, ListsWrittenByOtherProgramsRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const ImportTable t = readImportFile(importFixture(u(c.file)));
+        const ImportTable t = readImportFile(importFixture(u(c.file))).sheets[0];
         EXPECT_EQ(t.format, u(c.format));
         EXPECT_EQ(texts(t), c.rows);
     }
@@ -232,7 +232,7 @@ TEST(XlsxParts, CellReferences) {
 }
 
 TEST(XlsxFile, FirstSheetOfAWorkbookWrittenByOpenpyxl) {
-    const ImportTable t = readImportFile(importFixture(u("employees.xlsx")));
+    const ImportTable t = readImportFile(importFixture(u("employees.xlsx"))).sheets[0];
     EXPECT_EQ(t.kind, ImportTable::Kind::Workbook);
     EXPECT_EQ(t.format, u("книга Excel"));
     // Rows 1, 3..9, 11, 12 of the first sheet; the empty ones are not rows.
@@ -263,7 +263,7 @@ TEST(XlsxFile, SizeLimitsStopAPartThatUnpacksTooFar) {
               u("Книга Excel слишком велика для списка сотрудников."));
     XlsxLimits narrow;
     narrow.maxColumn = 3;  // cells further right are not read
-    const ImportTable t = readXlsx(bytes, narrow);
+    const ImportTable t = readXlsx(bytes, narrow).sheets[0];
     EXPECT_EQ(t.columnCount(), 3);
 }
 
@@ -294,7 +294,7 @@ TEST(DbfFile, CodePageByTheLanguageByteOrByTheText) {
         const QString path = folder.path("bank.dbf");
         writeDbf(path, fields, records, c.dos, c.language);
         const QByteArray before = readBytes(path);
-        const ImportTable t = readImportFile(path);
+        const ImportTable t = readImportFile(path).sheets[0];
         EXPECT_EQ(t.format, u(c.format));
         EXPECT_TRUE(t.firstRowNames);
         std::vector<QStringList> expected = {fields};
@@ -312,7 +312,7 @@ TEST(DbfFile, DeletedRecordsAreLeftOutAndAFileWithAnotherNameIsKnownByItsHeader)
     const int headerLength = uchar(b[8]) | (uchar(b[9]) << 8);
     b[headerLength] = '*';  // the first record is deleted
     writeBytes(folder.path("bank.s01"), b);
-    const ImportTable t = readImportFile(folder.path("bank.s01"));
+    const ImportTable t = readImportFile(folder.path("bank.s01")).sheets[0];
     EXPECT_EQ(t.kind, ImportTable::Kind::Dbf);
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows[1].line, 2);
@@ -347,7 +347,8 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
         {"random.xlsx", randomBytes(4096, 1),
          "Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."},
         {"random.txt", randomBytes(4096, 2),
-         "Это не список сотрудников: не книга Excel (.xlsx), не таблица DBF и не текстовый файл."},
+         "Это не список сотрудников: не книга (.xlsx, .ods, .xls), не таблица DBF и не текстовый "
+         "файл."},
         {"random.dbf", randomBytes(4096, 3), "Таблица DBF повреждена или обрезана."},
         {"cut.dbf", dbf.left(dbf.size() - 20), "Таблица DBF повреждена или обрезана."},
         {"old.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + randomBytes(500, 4),

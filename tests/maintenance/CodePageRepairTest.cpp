@@ -99,7 +99,7 @@ TEST(CodePageRepair, RunsOnlyWhenAnEntryIsAtItsDefault) {
         LoggingRegistry reg;
         seedPages(reg, c.values);
         reg.log.clear();
-        ScriptedPrompter prompter;
+        StrictPrompter prompter;
         EXPECT_EQ(repairCodePages(reg, prompter), c.repairs);
         if (c.repairs) {
             EXPECT_EQ(reg.log, expectedWrites());
@@ -120,7 +120,7 @@ TEST(CodePageRepair, WrittenValuesAndFailedWrites) {
     MemoryRegistry reg;
     const char* const values[5] = {"c_1250.nls", "c_1252.nls", "c_1253.nls", "c_1254.nls", "c_1255.nls"};
     seedPages(reg, values);
-    ScriptedPrompter prompter;
+    StrictPrompter prompter;
     ASSERT_TRUE(repairCodePages(reg, prompter));
     EXPECT_EQ(reg.value(Hive::LocalMachine, kPages, "1253").toString(), "c_1251.nls");
     EXPECT_EQ(
@@ -137,7 +137,7 @@ TEST(CodePageRepair, WrittenValuesAndFailedWrites) {
     seedPages(locked, values);
     locked.setReadOnly(true);
     for (int start = 0; start < 2; ++start) {
-        ScriptedPrompter p;
+        StrictPrompter p;
         EXPECT_TRUE(repairCodePages(locked, p));
         EXPECT_EQ(p.texts(), QStringList{kRestart});
     }

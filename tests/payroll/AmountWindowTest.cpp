@@ -125,9 +125,8 @@ TEST_F(AmountWindow, ClosingByTheTitleBarIsCancel) {
 TEST_F(AmountWindow, EscapeIsCancelInAddAll) {
     employees({u("Антонов"), u("Борисов")});
     fx.modal().then([](QDialog& d) { QTest::keyClick(form3(d).RxCalcEdit1, Qt::Key_Escape); });
-    fx.modal().then(typeAndEnter("10"));
     fx.find<QPushButton>("Button13")->click();
-    EXPECT_EQ(fx.modal().shown(), 1);
+    EXPECT_EQ(fx.modal().shown(), 1);  // a second window would fail on the strict runner
     EXPECT_EQ(pay().RecordCount(), 0);
 }
 

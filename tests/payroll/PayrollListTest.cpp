@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <sqlite3.h>
 
@@ -302,8 +303,7 @@ TEST_F(PayrollList, AddAllOffersTheEmployeesFromTheCurrentOneAndStopsOnCancel) {
     QList<Seen> seen;
     fx.modal().then(typeAndEnter("100", &seen));
     fx.modal().then(typeAndEnter("200,25", &seen));
-    fx.modal().then(press("Button2", &seen));
-    fx.modal().then(typeAndEnter("999"));  // never shown: the run has ended
+    fx.modal().then(press("Button2", &seen));  // the run ends: a window after it is unscripted
     fx.find<QPushButton>("Button13")->click();
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].name, u("Сотрудник05 Имя Отчество"));
@@ -314,7 +314,7 @@ TEST_F(PayrollList, AddAllOffersTheEmployeesFromTheCurrentOneAndStopsOnCancel) {
         EXPECT_FALSE(s.changeOk);
         EXPECT_EQ(s.amount, QString());
     }
-    EXPECT_EQ(fx.modal().pending(), 1);
+    EXPECT_EQ(fx.modal().shown(), 3);
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Сотрудник05"), u("Сотрудник06")}));
     EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
     EXPECT_EQ(label("Label23"), "2");
@@ -562,6 +562,36 @@ TEST_F(PayrollList, SearchFiltersBothEmployeeGridsLiterally) {
     search->clear();
     EXPECT_EQ(book().RecordCount(), 6);
     EXPECT_FALSE(book().Filtered());
+}
+
+// Narrowing the search moves rows out of the grid without resetting it: the current row stays
+// current and keeps its place on the screen.
+TEST_F(PayrollList, SearchKeepsTheGridsCurrentRowAndPlace) {
+    QStringList names;
+    for (int i = 0; i < 60; ++i) names << (i % 2 ? u("Иванов") : u("Петров")) + QString::number(100 + i);
+    employees(names);
+    TRxDBGrid* g = fx.f1().RxDBGrid2;
+    g->resize(400, 300);
+    fx.f1().PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    book().MoveTo(41);  // Петров120
+    QApplication::processEvents();
+    const QString current = book().Text(u("Фамилия"));
+    QSignalSpy resets(g->model(), &QAbstractItemModel::modelReset);
+    QLineEdit* search = fx.find<QLineEdit>("Edit10");
+    typeText(search, u("пет"));
+    QApplication::processEvents();
+    const int place = g->rowViewportPosition(g->currentIndex().row());
+    typeText(search, u("ров1"));
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(book().Text(u("Фамилия")), current);
+    EXPECT_EQ(g->currentIndex().row(), book().RecNo() - 1);
+    EXPECT_EQ(g->rowViewportPosition(g->currentIndex().row()), place);
+    search->clear();
+    QApplication::processEvents();
+    EXPECT_EQ(book().Text(u("Фамилия")), current);
+    EXPECT_EQ(g->currentIndex().row(), book().RecNo() - 1);
 }
 
 TEST_F(PayrollList, SearchFollowsEveryKeystroke) {

@@ -4,6 +4,9 @@
 #include "support/ProgramFixture.h"
 #include "widgets/TLabeledEdit.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -149,5 +152,39 @@ TEST(FolderChooser, OpensAtTheLastFolderUsedOrTheSigningProgramsAndShowsThePath)
     // Purpose 0 keeps the folder chosen for the lists.
     EXPECT_TRUE(fx.choose(0, fx.folder.path("sign")));
     EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("pathsave", ""), fx.folder.path("sign/"));
+    EXPECT_TRUE(fx.prompter().records().isEmpty());
+}
+
+// A settings file brought from Windows names the folder with a drive letter; under Wine that drive
+// is a folder of the prefix (or "/" for Z:). The chooser opens there and keeps the Linux folder.
+TEST(FolderChooser, ASigningProgramFolderStoredAsAWindowsPathOpensWhereItIs) {
+    Chooser fx;
+    fx.start();
+    fx.folder.write("wine/system.reg", "WINE REGISTRY Version 2\n");
+    fx.folder.write("wine/drive_c/Bank Sign/sbersign.exe", "MZ");
+    QDir().mkpath(fx.folder.path("wine/dosdevices"));
+    ASSERT_TRUE(QFile::link("../drive_c", fx.folder.path("wine/dosdevices/c:")));
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("wineprefix", fx.folder.path("wine"));
+    const QString drive = QFileInfo(fx.folder.path("wine/drive_c")).canonicalFilePath();
+    const QString linuxSign = QFileInfo(fx.folder.path("sign")).absoluteFilePath();
+    fx.folder.write("sign/sbersign", "native build");
+    const struct {
+        QString field, opensAt;
+    } cases[] = {
+        {"C:\\BANK SIGN\\", drive + "/Bank Sign/"},
+        {"Z:" + QString(linuxSign).replace('/', '\\') + "\\", linuxSign + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        fx.f2().FolderPurpose = 1;
+        fx.f2().LabeledEdit11->setText(c.field);
+        fx.modal().then([&](QDialog& d) {
+            EXPECT_EQ(fx.f4().ChosenPath(), c.opensAt);
+            fx.f4().Button1->click();  // the program is there: no warning
+            EXPECT_FALSE(d.isVisible());
+        });
+        fx.platform().modal->exec(fx.f4());
+        EXPECT_EQ(fx.f2().LabeledEdit11->text(), c.opensAt);
+    }
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 }

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -505,4 +506,68 @@ TEST(SigningWindow, TheMainWindowButtonShowsTheSigningWindow) {
     fx.inWindow([&] { EXPECT_TRUE(fx.f11().isVisible()); });
     EXPECT_EQ(fx.modal().titles(), QStringList({u("Подпись списков")}));
     EXPECT_EQ(fx.modal().unscripted(), 0);
+}
+
+// The whole way through Wine itself: a Windows build of the stand-in installed in a Wine prefix's
+// C: drive signs a formed list and takes the signature off again, and the key file comes from
+// Wine's registry. scripts/wine-test.sh makes the prefix, writes dev_sys with Wine's own reg and
+// builds sbersign.exe with MinGW-w64; elsewhere this is skipped.
+TEST(SigningThroughWine, SignsShowsRemovesAndFindsTheKeyInWinesRegistry) {
+    const QString exe = qEnvironmentVariable("ZORVIK_WINE_SBERSIGN");
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    const bool required = qEnvironmentVariableIsSet("ZORVIK_WINE_REQUIRED");
+    if (exe.isEmpty() || prefix.isEmpty() || QStandardPaths::findExecutable("wine").isEmpty()) {
+        if (required) FAIL() << "Wine, WINEPREFIX or ZORVIK_WINE_SBERSIGN is missing";
+        GTEST_SKIP()
+            << "needs Wine, a prefix and a MinGW-w64 build of sbersign.exe: run scripts/wine-test.sh";
+    }
+    Signing fx;
+    // Installed as the bank's program would be, and named the way a settings file from Windows does.
+    const QString bank = prefix + "/drive_c/Program Files/Bank Sign/";
+    QDir().mkpath(bank);
+    QFile::remove(bank + "sbersign.exe");
+    ASSERT_TRUE(QFile::copy(exe, bank + "sbersign.exe"));
+    {
+        QFile ini(bank + "sbersign.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("id=7701DEMO\r\n");
+    }
+    fx.f2().LabeledEdit11->setText("C:\\Program Files\\Bank Sign\\");
+    // The prefix from the setting; the environment's is not needed then.
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("wineprefix", prefix);
+    qunsetenv("WINEPREFIX");
+    // The key file that dev_sys names ("C:\bank keys\secret.key"), issued 440 days ago; the
+    // program's own registry names another one, which a Windows program does not see.
+    const QString key = prefix + "/drive_c/bank keys/secret.key";
+    QDir().mkpath(prefix + "/drive_c/bank keys");
+    {
+        QFile f(key);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("key");
+        f.flush();  // a later flush would date the file today
+        ASSERT_TRUE(f.setFileTime(QDateTime(fx.clock().today().addDays(-440), QTime(12, 0)),
+                                  QFileDevice::FileModificationTime));
+    }
+    fx.setKeyFileAge(0);
+
+    fx.writeList("f1234001.dbf");
+    const QByteArray table = fx.folder.read("ZELVO/f1234001.dbf");
+    // Written by Wine's reg, as the bank's installer would.
+    QFile reg(prefix + "/system.reg");
+    ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(reg.readAll().contains("\"dev_sys\"=\"C:\\\\bank keys\\\\secret.key\""));
+    fx.inWindow([&] {
+        fx.click("f1234001.dbf");
+        fx.sign();
+        const QString first = fx.cells("f1234001.dbf")[3];
+        EXPECT_TRUE(kSignature1.match(first).hasMatch()) << first.toStdString();
+        fx.prompter().answer(Yes);
+        fx.f11().N4->trigger();
+        EXPECT_EQ(fx.cells("f1234001.dbf"), QStringList({"f1234001.dbf", "001", "1500.5", "", ""}));
+    });
+    qputenv("WINEPREFIX", prefix.toLocal8Bit());
+    EXPECT_EQ(fx.folder.read("ZELVO/f1234001.dbf"), table);
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList({u(kAskCarrier1), u("Срок действия этой ЭЦП остался меньше 17 дней!"),
+                           u("Действительно хотите снять подписи?")}));
 }

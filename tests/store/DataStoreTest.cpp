@@ -183,6 +183,144 @@ TEST(DataStore, SurnameSearchIsLiteralAndIgnoresCase) {
     EXPECT_FALSE(v.Filtered());
 }
 
+TEST(DataStore, SurnameSearchCountsYoAsYe) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s : {"Ёлкина", "Елкин", "Селезнёв", "Клёнов", "Ельцов"}) addEmployee(v, s);
+    v.SetSort(u("Фамилия ASC"));
+    struct Case {
+        const char* text;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"елк", {u("Елкин"), u("Ёлкина")}},
+        {"ёлк", {u("Елкин"), u("Ёлкина")}},
+        {"ЁЛК", {u("Елкин"), u("Ёлкина")}},
+        {"знев", {u("Селезнёв")}},
+        {"клен", {u("Клёнов")}},
+        {"е", {u("Елкин"), u("Ёлкина"), u("Ельцов"), u("Клёнов"), u("Селезнёв")}},
+    };
+    for (const Case& c : cases) {
+        v.SetSurnameFilter(u(c.text));
+        EXPECT_EQ(surnames(v), c.want) << c.text;
+    }
+}
+
+// Typing forward and back over a search narrows and widens the earlier results; every step
+// shows exactly what a search of that text from scratch shows, also after rows were added,
+// changed or deleted half way.
+TEST(DataStore, SearchWhileTypingMatchesAFreshSearch) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s : {"Иванов", "Иваненко", "Ивашкин", "Сиваков", "Петров", "Ливанов", "Ива"})
+        addEmployee(v, s);
+    v.SetSort(u("Фамилия ASC"));
+    QStringList all = surnames(v);  // the whole table in order
+    auto type = [&](const char* text, const char* step) {
+        v.SetSurnameFilter(u(text));
+        QStringList want;
+        for (const QString& s : all)
+            if (s.toLower().contains(u(text))) want << s;
+        EXPECT_EQ(surnames(v), want) << step << " " << text;
+    };
+    for (const char* text : {"и", "ив", "ива", "иван", "ива", "ив", "и", "в", "ва", "ван", "иван"})
+        type(text, "typing");
+    // Rows changing between keystrokes: the earlier results are not used any more.
+    v.ClearFilter();
+    addEmployee(v, "Иваницкий");
+    v.SetSort(u("Фамилия ASC"));
+    all = surnames(v);
+    for (const char* text : {"ив", "ива", "иван"}) type(text, "after an add");
+    v.MoveTo(1);
+    v.SetValue(u("Фамилия"), u("Кузнецов"));  // leaves the result
+    v.Post();
+    v.ClearFilter();
+    v.SetSort(u("Фамилия ASC"));
+    all = surnames(v);
+    for (const char* text : {"ива", "ив", "иван"}) type(text, "after a change");
+    v.MoveTo(1);
+    v.Delete();
+    v.ClearFilter();
+    all = surnames(v);
+    for (const char* text : {"иван", "ива", "и"}) type(text, "after a delete");
+}
+
+TEST(DataStore, SearchKeepsTheCurrentRowWhenItStaysInTheResult) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s : {"Абрамов", "Иванов", "Иваненко", "Петров"}) addEmployee(v, s);
+    v.SetSort(u("Фамилия ASC"));
+    v.MoveTo(3);  // Иванов
+    v.SetSurnameFilter(u("ив"));
+    EXPECT_EQ(v.Text(1), u("Иванов"));
+    v.SetSurnameFilter(u("иван"));
+    EXPECT_EQ(v.Text(1), u("Иванов"));
+    v.SetSurnameFilter(u("ивано"));
+    EXPECT_EQ(v.Text(1), u("Иванов"));
+    v.SetSurnameFilter(u("ивановк"));
+    EXPECT_EQ(v.RecordCount(), 0);
+    v.ClearFilter();
+    EXPECT_EQ(v.RecNo(), 1);  // it was gone from the last result: the cursor is on the first row
+}
+
+// Numbering writes only the rows whose number is wrong, and nothing at all when every number
+// is right; the file and the view agree afterwards.
+TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
+    TestFolder t;
+    const QString path = t.path("baza.mdb");
+    { TDataStore(path).Open(); }
+    // Every write of a number leaves a trace in a table of the test's own.
+    auto sql = [&](const char* text) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QStringList out;
+        sqlite3_exec(
+            db, text,
+            [](void* o, int, char** v, char**) {
+                static_cast<QStringList*>(o)->push_back(QString::fromUtf8(v[0] ? v[0] : ""));
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    };
+    sql("CREATE TABLE written (what TEXT);"
+        "CREATE TRIGGER numbered AFTER UPDATE OF \"№ п/п\" ON \"Зарплата\" "
+        "BEGIN INSERT INTO written VALUES (new.\"Фамилия\" || '=' || new.\"№ п/п\"); END;");
+    TDataStore store(path);
+    store.Open();
+    TTableView& z = store.Zarplata();
+    struct R {
+        const char* surname;
+        const char* number;
+    };
+    for (R r : {R{"Сидоров", "3"}, R{"Абрамов", "1"}, R{"ёжиков", "7"}, R{"Борисов", ""}, R{"Егоров", "3"}}) {
+        z.Insert();
+        z.SetValue(u("Фамилия"), u(r.surname));
+        z.SetValue(u("№ п/п"), u(r.number));
+        z.Post();
+    }
+    z.SetSort(u("Фамилия ASC"));  // Абрамов, Борисов, Егоров, ёжиков, Сидоров
+    const int field = z.FieldIndex(u("№ п/п"));
+    EXPECT_EQ(z.NumberRows(field), 3);
+    QStringList shown;
+    for (int i = 0; i < z.RecordCount(); ++i) shown << z.visibleRow(i).values[field].toString();
+    EXPECT_EQ(shown, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(z.NumberRows(field), 0);
+    store.Close();
+    QStringList written = sql("SELECT what FROM written");
+    written.sort();
+    EXPECT_EQ(written, QStringList({u("Борисов=2"), u("Сидоров=5"), u("ёжиков=4")}));
+    EXPECT_EQ(sql("SELECT \"Фамилия\" || '=' || \"№ п/п\" FROM \"Зарплата\" ORDER BY \"№ п/п\""),
+              QStringList({u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("ёжиков=4"), u("Сидоров=5")}));
+}
+
 TEST(DataStore, AccountLookUpIsExact) {
     TestFolder t;
     TDataStore store(t.path("baza.mdb"));

@@ -4,6 +4,7 @@
 #include "app/TForm2.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
+#include "support/StrictDoubles.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ public:
     }
 
     TestFolder folder;
-    ScriptedPlatform sp;
+    StrictPlatform sp;  // checked when the fixture goes, after the program
     ScriptedPrompter& prompter() { return sp.prompter; }
     ScriptedModalRunner& modal() { return sp.modal; }
     FixedClock& clock() { return sp.clock; }
