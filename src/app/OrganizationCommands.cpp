@@ -127,8 +127,8 @@ bool OrganizationCommands::CheckContractDate() {
     TDateEdit* d = f2_.MaskEdit1;
     // The text is written as shown: only an empty field or a whole date that exists goes.
     if (d->isEmptyMask() || d->date().isValid()) return true;
-    f1_.prompter().message(u("Неверная дата договора: «%1».\rВведите дату полностью, в виде ДД.ММ.ГГГГ "
-                             "(например, 01.02.2003), или оставьте поле пустым.")
+    f1_.prompter().message(u("Неверная дата договора: «%1».\rВведите существующую дату полностью, в виде "
+                             "ДД.ММ.ГГГГ (например, 01.02.2003).")
                                .arg(d->shownText().trimmed()),
                            u("Внимание"), MsgIcon::Warning);
     d->setFocus();

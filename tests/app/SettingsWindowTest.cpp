@@ -187,8 +187,8 @@ TEST(SettingsWindow, ListNumberGuard) {
 
 TEST(SettingsWindow, TheContractDateMustExistAndBeWholeOnSaving) {
     const QString wrong =
-        u("Неверная дата договора: «%1».\rВведите дату полностью, в виде ДД.ММ.ГГГГ "
-          "(например, 01.02.2003), или оставьте поле пустым.");
+        u("Неверная дата договора: «%1».\rВведите существующую дату полностью, в виде ДД.ММ.ГГГГ "
+          "(например, 01.02.2003).");
     struct Case {
         const char* typed;
         const char* message;  // nothing when it is saved

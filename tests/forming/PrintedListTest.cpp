@@ -251,7 +251,7 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollWithThePaymentOrderOfThisListOn
     fx.f1().Label8->setText("1");
     EXPECT_EQ(print()->orderNumber, "42");
     fx.prompter().answer(Cancel);  // "Заменить?" for list 1: the old file stays, and so does its order
-    fx.form("13", 1);
+    fx.formStopping("13");
     EXPECT_EQ(print()->orderNumber, "42");
 
     fx.f1().Zarplata().ClearFilter();

@@ -132,6 +132,12 @@ TEST(Money, TotalRoundsBeforeEachAddition) {
     Totaliser many;
     for (int i = 0; i < 10000; ++i) many.add(0.1);
     EXPECT_EQ(amountFileText(many.total()), "1000");
+    // Near 10^12 each addition of a kopeck is off by a little; rounding the running total before
+    // the next one keeps those errors from adding up to a wrong kopeck.
+    Totaliser large;
+    large.add(1e12);
+    for (int i = 0; i < 10000; ++i) large.add(0.01);
+    EXPECT_EQ(amountFileText(large.total()), "1000000000100");
 }
 
 TEST(Money, ParseAcceptsCommaOrPoint) {
