@@ -344,15 +344,20 @@ TEST(ListsWindowLists, ANameWithoutAListNumberIsCopiedUnderTheCounter) {
     ListsWindow fx;
     fx.list("ZELVO/f1234001.dbf");
     fx.folder.write("ZELVO/abc.dbf", fx.folder.read("ZELVO/f1234001.dbf"));
-    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("NDBF", "7");
-    fx.prompter().answer(Yes);
-    fx.open(0, [&](TForm10& w) {
-        fx.select(w, "abc.dbf");
-        w.Button6->click();
-    });
+    auto copy = [&] {
+        fx.prompter().answer(Yes);
+        fx.open(0, [&](TForm10& w) {
+            fx.select(w, "abc.dbf");
+            w.Button6->click();
+        });
+    };
+    copy();  // no counter in the settings yet: it reads as 0
     EXPECT_EQ(fx.prompter().texts(),
               QStringList{u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?")});
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Ёжикова"), u("Иванов"), u("Щукин-Пересветов")}));
+    EXPECT_EQ(fx.f1().Label8->text(), "0");
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("NDBF", "7");
+    copy();
     EXPECT_EQ(fx.f1().Label8->text(), "7");
 }
 
