@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "import/Columns.h"
 #include "import/ImportRows.h"
+#include "import/OdsReader.h"
 #include "import/TForm5.h"
 #include "import/XlsxReader.h"
 #include "platform/CodePage.h"
@@ -73,6 +74,63 @@ void BM_WorkbookSheet(benchmark::State& state) {
             base / n, "ratio <= 5");
 }
 BENCHMARK(BM_WorkbookSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same list as LibreOffice writes it into content.xml, the sheet styled down to its last row
+// (one row element repeated a million times) as a real book often is.
+QByteArray odsContentXml() {
+    auto cell = [](const QByteArray& text) {
+        return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+               "</text:p></table:table-cell>";
+    };
+    QByteArray x =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"Лист1\"><table:table-column table:number-columns-repeated=\"1024\"/>"
+        "<table:table-row>" +
+        cell("Фамилия") + cell("Имя") + cell("Отчество") + cell("Номер счёта") + "</table:table-row>";
+    for (int i = 0; i < kRows; ++i)
+        x += "<table:table-row>" + cell(surname(i).toUtf8()) + cell("Иван") + cell("Петрович") +
+             cell(account(i).toUtf8()) +
+             "<table:table-cell table:number-columns-repeated=\"1020\"/></table:table-row>";
+    return x +
+           "<table:table-row table:number-rows-repeated=\"1028555\"><table:table-cell "
+           "table:number-columns-repeated=\"1024\"/></table:table-row></table:table></office:spreadsheet>"
+           "</office:body></office:document-content>";
+}
+
+void BM_OdsSheet(benchmark::State& state) {
+    const QByteArray xml = odsContentXml();
+    double sum = 0, base = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer b;
+        b.start();
+        QXmlStreamReader bare(xml);
+        int tokens = 0;
+        while (!bare.atEnd()) tokens += bare.readNext() == QXmlStreamReader::Characters ? 1 : 0;
+        benchmark::DoNotOptimize(tokens);
+        base += msSince(b);
+
+        QElapsedTimer t;
+        t.start();
+        const ImportBook book = ods::parseContent(xml);
+        const ColumnMap map = findColumns(book.sheets[0]);
+        QVector<ImportPerson> people = readPeople(book.sheets[0], map, false);
+        markDuplicates(people, {});
+        const double ms = msSince(t);
+        benchmark::DoNotOptimize(people.size());
+        state.SetIterationTime(ms / 1000);
+        sum += ms;
+        ++n;
+    }
+    report(state, sum / n, base / n);
+    summary(
+        ".ods sheet of 20000 employees styled to its last row, read into marked rows (baseline = one "
+        "bare XML pass)",
+        sum / n, base / n, "ratio <= 5");
+}
+BENCHMARK(BM_OdsSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 double plainInserts(const QString& path) {
     sqlite3* db = nullptr;

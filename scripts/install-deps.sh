@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzip-dev
+  libzip-dev libfreexl-dev
   fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   python3-dbfread python3-openpyxl poppler-utils

@@ -11,6 +11,7 @@
 #include "settings/TSettingsStore.h"
 #include "widgets/Look.h"
 #include "widgets/TLabeledEdit.h"
+#include "widgets/TValueLabel.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -21,20 +22,38 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace zorvik {
 namespace {
+
+// Room a button's caption needs in the font in use (the style's minimum width left aside, so
+// a small documented button such as "-->" keeps its size).
+QSize captionSize(const QPushButton* b) {
+    const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    return {text.width() + frame + 6,
+            text.height() + frame + b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)};
+}
+
+// The documented size, or more when the caption needs it.
+void fitButton(QPushButton* b, int w, int h) {
+    const QSize need = captionSize(b);
+    b->resize(std::max(w, need.width()), std::max(h, need.height()));
+}
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h = 30) {
     auto* b = new QPushButton(u(caption), parent);
     b->setObjectName(name);
     b->setAccessibleName(u(caption).simplified());
-    b->setGeometry(l, t, w, h);
+    b->move(l, t);
+    fitButton(b, w, h);
     return b;
 }
 
@@ -46,33 +65,74 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int l, int
     return x;
 }
 
+// A label that shows a value: as wide as its longest value, read out with what it is.
+TValueLabel* valueLabel(QWidget* parent, const char* name, const char* caption, QStringList longest, int l,
+                        int t, bool bold = false) {
+    auto* x = new TValueLabel(u(caption), std::move(longest), parent);
+    x->setObjectName(name);
+    if (bold) {
+        QFont f = x->font();
+        f.setBold(true);
+        x->setFont(f);
+    }
+    x->move(l, t);
+    x->adjustSize();
+    return x;
+}
+
+// Widgets of one row, left to right: each keeps its place unless it would overlap the one
+// before it or pass the right limit, so a caption or value that a larger font widens is not
+// covered or cut.
+void keepApart(std::initializer_list<QWidget*> row, int gap, int rightLimit) {
+    const QVector<QWidget*> w(row);
+    for (int i = 1; i < w.size(); ++i) {
+        const int minLeft = w[i - 1]->geometry().right() + 1 + gap;
+        if (w[i]->x() < minLeft) w[i]->move(minLeft, w[i]->y());
+    }
+    int limit = rightLimit;
+    for (int i = int(w.size()) - 1; i >= 0; --i) {
+        if (w[i]->x() + w[i]->width() > limit) w[i]->move(std::max(0, limit - w[i]->width()), w[i]->y());
+        limit = w[i]->x() - gap;
+    }
+}
+
 QAction* action(QObject* parent, const char* name, const char* caption) {
     auto* a = new QAction(u(caption), parent);
     a->setObjectName(name);
     return a;
 }
 
+// The widest values the grids must show whole at their default widths: a 15-letter surname, a
+// 20-digit account, an amount up to 9 999 999,99 and a running number up to 100 000.
+const char* const kLongSurname = "Большеземельцев";
+const char* const kLongPatronymic = "Константиновна";
+const char* const kLongAccount = "40817810000000000000";
+const char* const kLongAmount = "9 999 999,99";
+const char* const kLongRowNumber = "100000";
+
 QVector<GridColumn> employeeColumns() {
     // Fields of "Список": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Примечание, 5 Номер счёта.
-    return {{0, u("key 1"), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
-            {1, u("Фамилия"), 100},
-            {2, u("Имя"), 100},
-            {3, u("Отчество"), 100},
-            {4, u("Примечание"), 100},
-            {5, u("Номер счёта"), 130}};
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{0, u("key 1"), 0, left, false, false, {}},
+            {1, u("Фамилия"), 100, left, true, false, u(kLongSurname)},
+            {2, u("Имя"), 100, left, true, false, {}},
+            {3, u("Отчество"), 100, left, true, false, u(kLongPatronymic)},
+            {4, u("Примечание"), 100, left, true, false, {}},
+            {5, u("Номер счёта"), 130, left, true, false, u(kLongAccount)}};
 }
 
 QVector<GridColumn> payrollColumns() {
     // Fields of "Зарплата": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Сумма, 5 Номер счёта, 6 № п/п, 7
     // Примечание.
-    return {{0, u("key 1"), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
-            {1, u("Фамилия"), 100},
-            {2, u("Имя"), 100},
-            {3, u("Отчество"), 100},
-            {4, u("Сумма"), 50, Qt::AlignCenter, true, true},
-            {5, u("Номер счёта"), 130},
-            {6, u("№ п/п"), 50},
-            {7, u("Примечание"), 0, Qt::AlignLeft | Qt::AlignVCenter, false}};
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{0, u("key 1"), 0, left, false, false, {}},
+            {1, u("Фамилия"), 100, left, true, false, u(kLongSurname)},
+            {2, u("Имя"), 100, left, true, false, {}},
+            {3, u("Отчество"), 100, left, true, false, u(kLongPatronymic)},
+            {4, u("Сумма"), 50, Qt::AlignCenter, true, true, u(kLongAmount)},
+            {5, u("Номер счёта"), 130, left, true, false, u(kLongAccount)},
+            {6, u("№ п/п"), 50, left, true, false, u(kLongRowNumber)},
+            {7, u("Примечание"), 0, left, false, false, {}}};
 }
 
 struct WidthDefaults {
@@ -110,18 +170,16 @@ TForm1::TForm1(Platform& platform)
     buildPayrollTab();
     buildMenus();
 
-    RxClock1 = new QLabel(PageControl1);
-    RxClock1->setObjectName("RxClock1");
+    RxClock1 = valueLabel(PageControl1, "RxClock1", "Текущее время", {"00:00:00"}, 918, 0);
     RxClock1->setAlignment(Qt::AlignCenter);
-    RxClock1->setGeometry(918, 0, 90, 20);
-    RxClock1->setAccessibleName(u("Текущее время"));
-    Panel1 = new QLabel(PageControl1);
-    Panel1->setObjectName("Panel1");
+    RxClock1->resize(std::max(90, RxClock1->width()), std::max(20, RxClock1->height()));
+    // The longest date: the longest month name, a two-digit day and the longest weekdays.
+    Panel1 = valueLabel(PageControl1, "Panel1", "Сегодня",
+                        {u("30 сентября 2026, Воскресенье"), u("30 сентября 2026, Понедельник")}, 618, 0);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setGeometry(618, 0, 290, 20);
-    Panel1->setAccessibleName(u("Сегодня"));
+    Panel1->resize(std::max(290, Panel1->sizeHint().width()), std::max(20, Panel1->height()));
     clockTimer_ = new QTimer(this);
     auto tick = [this] { RxClock1->setText(platform_.clock->now().time().toString("HH:mm:ss")); };
     connect(clockTimer_, &QTimer::timeout, this, tick);
@@ -163,17 +221,19 @@ void TForm1::buildEmployeesTab() {
         {&Edit3, &LabelEdit3, "Edit3", "Отчество", 30},   {&Edit4, &LabelEdit4, "Edit4", "Номер счёта", 30},
         {&Edit8, &LabelEdit8, "Edit8", "Примечание", 50},
     };
+    // The documented steps, taller when the font needs it, so that no label or field is cut.
     int y = 28;
     for (const F& f : fields) {
         auto* e = new QLineEdit(GroupBox1);
         e->setObjectName(f.name);
         e->setMaxLength(f.maxLen);
-        e->setGeometry(16, y + 18, 390, 22);
         *f.lab = labelFor(e, u(f.caption), GroupBox1);
         (*f.lab)->move(16, y);
         (*f.lab)->adjustSize();
+        const int labelBottom = std::max(y + 18, (*f.lab)->geometry().bottom() + 2);
+        e->setGeometry(16, labelBottom, 390, std::max(22, e->sizeHint().height()));
         *f.edit = e;
-        y += 52;
+        y = std::max(y + 52, e->geometry().bottom() + 9);
     }
     const char* hints[4][2] = {
         {"Label12", "Примечание можно использовать, как памятку (пр. у человека два счёта:"},
@@ -182,13 +242,29 @@ void TForm1::buildEmployeesTab() {
         {"Label16", "книжка. Поле не обязательное для заполнения."},
     };
     QLabel** hintLabels[4] = {&Label12, &Label7, &Label13, &Label16};
+    // The hint lines stand closer to the card's left edge when the font makes them wider than
+    // the card, and wrap when that is not enough.
+    QLabel* hintOf[4];
+    int widest = 0;
     for (int i = 0; i < 4; ++i) {
-        *hintLabels[i] = label(GroupBox1, hints[i][0], hints[i][1], 16, y + 4 + i * 17);
-        styleHint(*hintLabels[i]);
+        hintOf[i] = *hintLabels[i] = label(GroupBox1, hints[i][0], hints[i][1], 16, 0);
+        styleHint(hintOf[i]);
+        widest = std::max(widest, hintOf[i]->width());
+    }
+    const int hintLeft = widest > GroupBox1->width() - 20 ? 8 : 16;
+    const int hintRoom = GroupBox1->width() - hintLeft - 4;
+    int hy = y + 4;
+    for (QLabel* h : hintOf) {
+        h->move(hintLeft, hy);
+        if (h->width() > hintRoom) {
+            h->setWordWrap(true);
+            h->resize(hintRoom, h->heightForWidth(hintRoom));
+        }
+        hy = std::max(hy + 17, h->geometry().bottom() + 1);
     }
     ProgressBar1 = new QProgressBar(GroupBox1);
     ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(16, y + 80, 390, 16);
+    ProgressBar1->setGeometry(16, hy + 8, 390, 16);
     ProgressBar1->hide();
 
     BitBtn1 = button(t, "BitBtn1", "Удалить сотрудника", 8, 515, 160);
@@ -201,8 +277,8 @@ void TForm1::buildEmployeesTab() {
     BitBtn8->hide();
     for (QPushButton* b : {BitBtn6, BitBtn7, BitBtn8}) b->raise();
     Label14 = label(t, "Label14", "Сотрудников -", 8, 565);
-    Label15 = label(t, "Label15", "0", 110, 565);
-    Label15->setAccessibleName(u("Сотрудников"));
+    Label15 = valueLabel(t, "Label15", "Сотрудников", {"100000"}, 110, 565);
+    Label15->setText("0");
 
     ListView1 = new QTreeWidget(t);
     ListView1->setObjectName("ListView1");
@@ -246,27 +322,19 @@ void TForm1::buildPayrollTab() {
     BitBtn14->setToolTip(u("Добавить сотрудника в список"));
     Button13 = button(t, "Button13", "Доба-  вить всех", 486, 200, 36, 60);
     Button13->setText(u("Доба-\nвить\nвсех"));
+    fitButton(Button13, 36, 60);
     Button13->setToolTip(u("Добавить всех сотрудников"));
     Button13->setAccessibleName(u("Добавить всех сотрудников"));
     Button8 = button(t, "Button8", "Удалить", 0, 0, 75);
     Button8->hide();
     Label21 = label(t, "Label21", "Номер списка:", 525, 512);
-    Label8 = label(t, "Label8", "", 685, 512);
-    Label8->setMinimumWidth(60);
-    Label8->setAccessibleName(u("Номер списка"));
+    Label8 = valueLabel(t, "Label8", "Номер списка", {"999"}, 685, 512, true);
     Label22 = label(t, "Label22", "Cотрудников:", 810, 512);
-    Label23 = label(t, "Label23", "0", 950, 512);
-    Label23->setMinimumWidth(50);
-    Label23->setAccessibleName(u("Сотрудников в списке"));
+    Label23 = valueLabel(t, "Label23", "Сотрудников в списке", {"100000"}, 950, 512, true);
+    Label23->setText("0");
     Label18 = label(t, "Label18", "Итого:", 525, 537);
-    Label19 = label(t, "Label19", "0", 685, 537);
-    Label19->setMinimumWidth(200);
-    Label19->setAccessibleName(u("Итого"));
-    for (QLabel* l : {Label8, Label23, Label19}) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
+    Label19 = valueLabel(t, "Label19", "Итого", {u("9999999999,99 руб.")}, 685, 537, true);
+    Label19->setText("0");
     BitBtn4 = button(t, "BitBtn4", "Импорт", 8, 565, 90);
     BitBtn15 = button(t, "BitBtn15", "Подписать", 210, 565, 105);
     BitBtn9 = button(t, "BitBtn9", "Открыть файл З/П", 323, 565, 186);
@@ -410,9 +478,12 @@ void TForm1::ReadGridWidths(int grid) {
     const WidthDefaults& d = kWidths[grid - 1];
     TSettingsStore ini(folder().settings());
     TRxDBGrid* g = gridOf(grid);
+    constexpr int kMissing = std::numeric_limits<int>::min();
     for (int k = 0; k < d.keys; ++k) {
-        int w = ini.ReadInteger(d.section, "col" + QString::number(k), d.defaults[k]);
-        g->SetColumnWidth(k + 1, std::clamp(w, 5, 2000));
+        // A stored width is the clerk's and is applied as it is; a missing one fits the font.
+        const int w = ini.ReadInteger(d.section, "col" + QString::number(k), kMissing);
+        g->SetColumnWidth(
+            k + 1, w == kMissing ? g->defaultColumnWidth(k + 1, d.defaults[k]) : std::clamp(w, 5, 2000));
     }
 }
 
@@ -469,6 +540,34 @@ void TForm1::ApplyLayout() {
     for (QLabel* l : {Label21, Label22, Label23, Label8}) setTop(l, H - 128);
     setTop(Label18, H - 103);
     setTop(Label19, H - 103);
+    fitLayout();
+}
+
+// Where a documented pixel position would cut a caption or value in the font in use, the
+// control moves just enough; at the documented font nothing moves.
+void TForm1::fitLayout() {
+    const int W = PageControl1->width();
+    // The tab's page lies inside the page control's frame (2 pixels a side).
+    const int right = W - 4;
+    keepApart({Label14, Label15, BitBtn3}, 6, right);
+    keepApart({BitBtn1, BitBtn2}, 8, GroupBox1->x() - 4);
+    keepApart({BitBtn6, BitBtn7}, 8, right);
+    keepApart({BitBtn6, BitBtn8}, 8, right);
+    keepApart({Label21, Label8, Label22, Label23}, 6, right);
+    keepApart({Label18, Label19}, 6, right);
+    keepApart({BitBtn4, BitBtn15, BitBtn9, BitBtn10, BitBtn11, BitBtn12, BitBtn13}, 4, right);
+    keepApart({Panel1, RxClock1}, 8, right);
+    // The buttons between the grids stand clear of the left grid's scroll bar and may be wider
+    // than the documented gap: the right grid then starts after them and keeps its right edge.
+    for (QPushButton* b : {BitBtn14, Button13})
+        if (b->x() < RxDBGrid2->geometry().right() + 4) b->move(RxDBGrid2->geometry().right() + 4, b->y());
+    const int gridRight = RxDBGrid3->geometry().right();
+    const int buttonsRight = std::max(BitBtn14->geometry().right(), Button13->geometry().right());
+    if (RxDBGrid3->x() <= buttonsRight + 2) {
+        RxDBGrid3->setGeometry(buttonsRight + 4, RxDBGrid3->y(), gridRight - buttonsRight - 3,
+                               RxDBGrid3->height());
+        Label4->move(RxDBGrid3->x(), Label4->y());
+    }
 }
 
 void TForm1::showEvent(QShowEvent* e) {

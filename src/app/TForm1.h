@@ -43,7 +43,7 @@ public:
     void FormCreate();
     void FormShowStep();
     void FormActivateStep();
-    void ApplyLayout();  // the can-resize rules for the current size
+    void ApplyLayout();  // the can-resize rules for the current size, then fitLayout()
 
     // Shared commands of the payroll tab and the create step.
     void SortBoth();
@@ -117,6 +117,7 @@ private:
     void buildEmployeesTab();
     void buildPayrollTab();
     void buildMenus();
+    void fitLayout();
     TRxDBGrid* gridOf(int grid) const;
 
     Platform& platform_;

@@ -3,7 +3,9 @@
 #include "import/DbfReader.h"
 #include "import/OdsReader.h"
 #include "import/TextListReader.h"
+#include "import/XlsReader.h"
 #include "import/XlsxReader.h"
+#include "import/XmlRegister.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -28,14 +30,16 @@ ImportBook readByContent(const QByteArray& bytes, const QString& name) {
     const QString ext = QFileInfo(name).suffix().toLower();
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
         return looksLikeOds(bytes) || ext == u("ods") ? readOds(bytes) : readXlsx(bytes);
-    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        throw ImportError(
-            u("Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как "
-              "«Книга Excel (.xlsx)» и откройте снова."));
+    if (looksLikeXls(bytes)) return readXls(bytes);
+    if (looksLikeRegister(bytes)) return single(readRegister(bytes));
     if (ext == u("xlsx") || ext == u("xlsm"))
         throw ImportError(u("Это не книга Excel (.xlsx): файл повреждён, обрезан или другого вида."));
     if (ext == u("ods"))
         throw ImportError(u("Это не книга OpenDocument (.ods): файл повреждён, обрезан или другого вида."));
+    if (ext == u("xls"))
+        throw ImportError(u("Это не книга Excel 97–2003 (.xls): файл повреждён, обрезан или другого вида."));
+    if (ext == u("xml"))
+        throw ImportError(u("Это не реестр зачисления: нужен файл XML с элементом «СчетаПК»."));
     if (ext == u("dbf") || looksLikeDbf(bytes)) return single(readDbf(bytes));
     if (looksBinary(bytes))
         throw ImportError(

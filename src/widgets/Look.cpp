@@ -38,7 +38,10 @@ void styleHint(QLabel* label) {
     p.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(p);
     QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+    else
+        f.setPixelSize(std::max(1, int(f.pixelSize() * 0.85)));
     label->setFont(f);
     label->adjustSize();
 }

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace zorvik {
 
@@ -144,6 +147,8 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     // Rows of one height: the header need not measure twenty thousand of them after a filter.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A stored width is applied as it is, however narrow, whatever the font's own minimum.
+    horizontalHeader()->setMinimumSectionSize(5);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
@@ -199,6 +204,50 @@ int TRxDBGrid::visibleColumnCount() const {
     int n = 0;
     for (int i = 0; i < model_->columnCount(); ++i) n += isColumnHidden(i) ? 0 : 1;
     return n;
+}
+
+namespace {
+// Room beside a cell's text (the item's margins and the focus frame) and beside a title (the
+// section's padding and border, as the style sheet above sets them, and a little slack).
+constexpr int kCellMargin = 10;
+constexpr int kTitleMargin = 14;
+}  // namespace
+
+int TRxDBGrid::defaultColumnWidth(int column, int documented) const {
+    const QFontMetrics cells(font());
+    // Titles are measured bold: the grids' titles may be drawn bold, and then they still fit.
+    QFont titleFont = horizontalHeader()->font();
+    titleFont.setBold(true);
+    const QFontMetrics titles(titleFont);
+    const double digit = cells.horizontalAdvance(QLatin1Char('0'));
+    int w = std::max(documented, int(std::ceil(documented * digit / 6.0)));
+    if (column >= 0 && column < model_->columns().size()) {
+        const GridColumn& c = model_->columns()[column];
+        w = std::max(w, titles.horizontalAdvance(c.title) + kTitleMargin);
+        if (!c.longest.isEmpty()) w = std::max(w, cells.horizontalAdvance(c.longest) + kCellMargin);
+    }
+    return w;
+}
+
+QString TRxDBGrid::cutCellText(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return {};
+    const int room = columnWidth(index.column()) - kCellMargin;
+    return fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+bool TRxDBGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString whole = cutCellText(indexAt(help->pos()));
+        if (whole.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void TRxDBGrid::syncSelectionFromView() {

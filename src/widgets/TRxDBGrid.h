@@ -16,7 +16,8 @@ struct GridColumn {
     int width = 64;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
-    bool money = false;  // shown "#0.00"
+    bool money = false;    // shown "#0.00"
+    QString longest = {};  // the widest value the column must show whole at its default width
 };
 
 class GridModel : public QAbstractTableModel {
@@ -53,6 +54,12 @@ public:
     int ColumnWidth(int column) const { return columnWidth(column); }
     void SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
     int visibleColumnCount() const;
+    // Default width of a column whose width was never stored: the documented pixels, which were
+    // meant for a screen font with 6-pixel digits, scaled to the digits of the font in use, and
+    // never narrower than the column's title and its longest value need.
+    int defaultColumnWidth(int column, int documented) const;
+    // The cell's whole text when the column is too narrow to show it, else empty.
+    QString cutCellText(const QModelIndex& index) const;
     // Connects the grid to the enable state of its data source.
     void followDataSource(TDataStore& store);
 
@@ -67,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void syncSelectionFromView();

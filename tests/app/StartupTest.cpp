@@ -37,6 +37,12 @@ QList<int> widths(TRxDBGrid* g, int n) {
     return out;
 }
 
+QList<int> defaults(TRxDBGrid* g, const QList<int>& documented) {
+    QList<int> out;
+    for (int i = 0; i < documented.size(); ++i) out << g->defaultColumnWidth(i + 1, documented[i]);
+    return out;
+}
+
 }  // namespace
 
 TEST(Startup, FirstStartInAnEmptyFolder) {
@@ -47,8 +53,9 @@ TEST(Startup, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(fx.find<QLabel>("Label15")->text(), "0");
     EXPECT_EQ(fx.find<QLabel>("Label23")->text(), "0");
     EXPECT_EQ(fx.find<QLabel>("Label19")->text(), u("0,00 руб."));
-    EXPECT_EQ(widths(fx.f1().RxDBGrid2, 5), QList<int>({100, 100, 100, 100, 130}));
-    EXPECT_EQ(widths(fx.f1().RxDBGrid3, 6), QList<int>({100, 100, 100, 50, 130, 50}));
+    // The documented defaults, fitted to the font in use.
+    EXPECT_EQ(widths(fx.f1().RxDBGrid2, 5), defaults(fx.f1().RxDBGrid2, {100, 100, 100, 100, 130}));
+    EXPECT_EQ(widths(fx.f1().RxDBGrid3, 6), defaults(fx.f1().RxDBGrid3, {100, 100, 100, 50, 130, 50}));
     EXPECT_EQ(fx.f1().windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - 0"));
     EXPECT_EQ(fx.f1().PageControl1->count(), 2);
     EXPECT_EQ(fx.f1().PageControl1->tabText(0), u("Список сотрудников"));
@@ -222,24 +229,22 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
         int value;
     };
     const Rule rules[] = {
-        {"RxDBGrid1", Height, H - 180}, {"RxDBGrid1", Width, W - 460},  {"GroupBox1", Height, group},
-        {"GroupBox1", Left, W - 440},   {"BitBtn1", Top, H - 125},      {"BitBtn2", Top, H - 125},
-        {"BitBtn3", Top, H - 75},       {"BitBtn3", Left, W - 255},     {"Label14", Top, H - 75},
-        {"Label15", Top, H - 75},       {"BitBtn8", Left, W - 230},     {"BitBtn7", Left, W - 230},
-        {"BitBtn6", Left, W - 430},     {"BitBtn8", Top, group - 20},   {"BitBtn7", Top, group - 20},
-        {"BitBtn6", Top, group - 20},   {"RxDBGrid2", Width, Half},     {"RxDBGrid2", Height, H - 180},
-        {"RxDBGrid3", Width, Half},     {"RxDBGrid3", Height, H - 180}, {"RxDBGrid3", Left, Half + 50},
-        {"BitBtn14", Left, Half + 3},   {"Button13", Left, Half + 3},   {"Label4", Left, Half + 50},
-        {"RxClock1", Left, W - 100},    {"Panel1", Left, W - 400},      {"Label22", Left, W - 200},
-        {"Label23", Left, W - 60},      {"Label18", Left, Half + 50},   {"Label21", Left, Half + 50},
-        {"Label19", Left, Half + 210},  {"Label8", Left, Half + 210},   {"BitBtn13", Left, W - 87},
-        {"BitBtn12", Left, W - 313},    {"BitBtn11", Left, W - 403},    {"BitBtn10", Left, W - 493},
-        {"BitBtn9", Left, W - 687},     {"BitBtn15", Left, W - 800},    {"BitBtn9", Top, H - 75},
-        {"BitBtn15", Top, H - 75},      {"BitBtn4", Top, H - 75},       {"BitBtn10", Top, H - 75},
-        {"BitBtn11", Top, H - 75},      {"BitBtn12", Top, H - 75},      {"BitBtn13", Top, H - 75},
-        {"Edit10", Top, H - 110},       {"Label24", Top, H - 132},      {"Label21", Top, H - 128},
-        {"Label22", Top, H - 128},      {"Label23", Top, H - 128},      {"Label8", Top, H - 128},
-        {"Label18", Top, H - 103},      {"Label19", Top, H - 103},
+        {"RxDBGrid1", Height, H - 180}, {"RxDBGrid1", Width, W - 460}, {"GroupBox1", Height, group},
+        {"GroupBox1", Left, W - 440},   {"BitBtn1", Top, H - 125},     {"BitBtn2", Top, H - 125},
+        {"BitBtn3", Top, H - 75},       {"BitBtn3", Left, W - 255},    {"Label14", Top, H - 75},
+        {"Label15", Top, H - 75},       {"BitBtn8", Left, W - 230},    {"BitBtn7", Left, W - 230},
+        {"BitBtn6", Left, W - 430},     {"BitBtn8", Top, group - 20},  {"BitBtn7", Top, group - 20},
+        {"BitBtn6", Top, group - 20},   {"RxDBGrid2", Width, Half},    {"RxDBGrid2", Height, H - 180},
+        {"RxDBGrid3", Height, H - 180}, {"RxClock1", Left, W - 100},   {"Panel1", Left, W - 400},
+        {"Label22", Left, W - 200},     {"Label23", Left, W - 60},     {"Label18", Left, Half + 50},
+        {"Label21", Left, Half + 50},   {"Label19", Left, Half + 210}, {"Label8", Left, Half + 210},
+        {"BitBtn13", Left, W - 87},     {"BitBtn12", Left, W - 313},   {"BitBtn11", Left, W - 403},
+        {"BitBtn10", Left, W - 493},    {"BitBtn9", Left, W - 687},    {"BitBtn15", Left, W - 800},
+        {"BitBtn9", Top, H - 75},       {"BitBtn15", Top, H - 75},     {"BitBtn4", Top, H - 75},
+        {"BitBtn10", Top, H - 75},      {"BitBtn11", Top, H - 75},     {"BitBtn12", Top, H - 75},
+        {"BitBtn13", Top, H - 75},      {"Edit10", Top, H - 110},      {"Label24", Top, H - 132},
+        {"Label21", Top, H - 128},      {"Label22", Top, H - 128},     {"Label23", Top, H - 128},
+        {"Label8", Top, H - 128},       {"Label18", Top, H - 103},     {"Label19", Top, H - 103},
     };
     for (const Rule& r : rules) {
         const QWidget* w = fx.find<QWidget>(r.control);
@@ -250,8 +255,16 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
                                              : w->height();
         EXPECT_EQ(actual, r.value) << r.control << " property " << int(r.prop);
     }
-    // The title over the picker grid follows its left edge.
+    // The title over each grid follows its left edge.
     EXPECT_EQ(f.Label17->x(), f.RxDBGrid2->x());
+    EXPECT_EQ(f.Label4->x(), f.RxDBGrid3->x());
+    // The buttons between the grids stand at Half + 3 or, when wider than the gap, just clear of
+    // the left grid; the right grid then starts after them and keeps its right edge.
+    EXPECT_EQ(f.RxDBGrid3->geometry().right(), Half + 50 + Half - 1);
+    for (QWidget* b : {static_cast<QWidget*>(f.BitBtn14), static_cast<QWidget*>(f.Button13)}) {
+        EXPECT_GE(b->x(), Half + 3);
+        EXPECT_LE(b->x(), Half + 4);
+    }
 }
 
 TEST(Startup, TheMainWindowsCaptionsAndTitles) {
@@ -448,5 +461,5 @@ TEST(Startup, ADamagedSettingsFileStillStarts) {
     fx.start();
     EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");
     EXPECT_GE(fx.f1().RxDBGrid3->ColumnWidth(1), 5);
-    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), 100);
+    EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), fx.f1().RxDBGrid3->defaultColumnWidth(2, 100));
 }

@@ -273,36 +273,43 @@ TEST(ImportWindow, RowsTheCardRefusesCannotBeTickedAndAreNotAdded) {
 }
 
 TEST(ImportWindow, ABookOpensOnTheSheetWithTheListAndTheClerkChoosesAnother) {
-    ImportFx fx;
-    fx.start();
-    fx.openWith(bookFixture(u("employees.ods")), [&](TForm5& f5) {
-        EXPECT_TRUE(f5.ComboSheet->isVisible());
-        QStringList sheets;
-        for (int i = 0; i < f5.ComboSheet->count(); ++i) sheets << f5.ComboSheet->itemText(i);
-        EXPECT_EQ(sheets, QStringList({u("Справка"), u("Сотрудники"), u("Уволенные")}));
-        EXPECT_EQ(f5.ComboSheet->currentText(), u("Сотрудники"));
-        EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Иванов"), u("Петрова"), u("Мамедов"),
-                                                              u("Сидоров"), u("Кузнецов"), u("Ёлкин")}));
-        EXPECT_EQ(fx.marks(), u("x.x.-x"));  // hidden rows unticked, the damaged account refused
-        EXPECT_EQ(fx.column(TForm5::ColRemark)[1], u("скрыта в книге"));
-        EXPECT_EQ(f5.LabelInfo->text(),
-                  u("книга OpenDocument, лист «Сотрудники». Строк: 6, отмечено: 3. Скрыты в "
-                    "книге (не отмечены): 2. Итоговые строки не показаны: 2. Нельзя добавить: "
-                    "1 — см. «Замечание»."));
+    for (const char* format : {"ods", "xlsx", "xls"}) {
+        SCOPED_TRACE(format);
+        ImportFx fx;
+        fx.start();
+        const QString kind = *format == 'o' ? u("книга OpenDocument")
+                             : format[3]    ? u("книга Excel")
+                                            : u("книга Excel 97–2003");
+        fx.openWith(bookFixture(u("employees.%1").arg(u(format))), [&](TForm5& f5) {
+            EXPECT_TRUE(f5.ComboSheet->isVisible());
+            QStringList sheets;
+            for (int i = 0; i < f5.ComboSheet->count(); ++i) sheets << f5.ComboSheet->itemText(i);
+            EXPECT_EQ(sheets, QStringList({u("Справка"), u("Сотрудники"), u("Уволенные")}));
+            EXPECT_EQ(f5.ComboSheet->currentText(), u("Сотрудники"));
+            EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Иванов"), u("Петрова"), u("Мамедов"),
+                                                                  u("Сидоров"), u("Кузнецов"), u("Ёлкин")}));
+            EXPECT_EQ(fx.marks(), u("x.x.-x"));  // hidden rows unticked, the damaged account refused
+            EXPECT_EQ(fx.column(TForm5::ColRemark)[1], u("скрыта в книге"));
+            EXPECT_EQ(f5.LabelInfo->text(),
+                      kind + u(", лист «Сотрудники». Строк: 6, отмечено: 3. Скрыты в "
+                               "книге (не отмечены): 2. Итоговые строки не показаны: 2. Нельзя добавить: "
+                               "1 — см. «Замечание»."));
 
-        f5.ComboSheet->setCurrentIndex(2);
-        EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Уволенный")}));
-        EXPECT_EQ(fx.marks(), u("x"));
-        f5.ComboSheet->setCurrentIndex(0);  // no header there: the clerk is asked for the columns
-        EXPECT_TRUE(f5.GroupBoxColumns->isVisible());
-        f5.ComboSheet->setCurrentIndex(1);
-        EXPECT_FALSE(f5.GroupBoxColumns->isVisible());
-        f5.BitBtnImport->click();
-    });
-    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 3 (лист «Сотрудники»).")}));
-    EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Иванов"), u("Мамедов")}));
+            f5.ComboSheet->setCurrentIndex(2);
+            EXPECT_EQ(fx.column(TForm5::ColSurname), QStringList({u("Уволенный")}));
+            EXPECT_EQ(fx.marks(), u("x"));
+            f5.ComboSheet->setCurrentIndex(0);  // no header there: the clerk is asked for the columns
+            EXPECT_TRUE(f5.GroupBoxColumns->isVisible());
+            f5.ComboSheet->setCurrentIndex(1);
+            EXPECT_FALSE(f5.GroupBoxColumns->isVisible());
+            f5.BitBtnImport->click();
+        });
+        EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 3 (лист «Сотрудники»).")}));
+        EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Ёлкин"), u("Иванов"), u("Мамедов")}));
+        if (*format != 'o') continue;
 
-    // A text list has no sheets to choose from.
-    fx.openWith(importFixture(u("employees_utf8.txt")),
-                [&](TForm5& f5) { EXPECT_FALSE(f5.ComboSheet->isVisible()); });
+        // A text list has no sheets to choose from.
+        fx.openWith(importFixture(u("employees_utf8.txt")),
+                    [&](TForm5& f5) { EXPECT_FALSE(f5.ComboSheet->isVisible()); });
+    }
 }

@@ -1,6 +1,7 @@
 // "Импорт" on the payroll tab: a payroll read from a workbook.
 #include "ImportTestSupport.h"
 #include "import/ImportTable.h"
+#include "platform/CodePage.h"
 #include "platform/Text.h"
 #include "support/ProgramFixture.h"
 
@@ -157,15 +158,19 @@ TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
 TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
     PayrollFx fx;
     fx.startWithList();
-    fx.prompter().answer(Yes);
-    fx.importFile(bookFixture(u("payroll.ods")));
-    ASSERT_EQ(fx.prompter().records().size(), 2);
-    EXPECT_EQ(
-        fx.prompter().records()[1].text,
-        u("Загружено в список на выплату: 3.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: 2.\n"
-          "Пропущено строк: 2.\nстрока 5, Уволенный: скрыта в книге\nстрока 7, Петров: нет имени"));
-    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
-    EXPECT_EQ(fx.f1().Label19->text(), u("34551,00 руб."));
+    for (const char* format : {"xls", "xlsx", "ods"}) {
+        SCOPED_TRACE(format);
+        fx.prompter().clear();
+        fx.prompter().answer(Yes);
+        fx.importFile(bookFixture(u("payroll.%1").arg(u(format))));
+        ASSERT_EQ(fx.prompter().records().size(), 2);
+        EXPECT_EQ(
+            fx.prompter().records()[1].text,
+            u("Загружено в список на выплату: 3.\nЛист книги: «Ведомость».\nИтоговые строки не загружены: "
+              "2.\nПропущено строк: 2.\nстрока 5, Уволенный: скрыта в книге\nстрока 7, Петров: нет имени"));
+        EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
+        EXPECT_EQ(fx.f1().Label19->text(), u("34551,00 руб."));
+    }
 
     // A book whose formulas were never calculated: told to save it once, the list kept.
     fx.prompter().clear();
@@ -174,4 +179,39 @@ TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
     EXPECT_EQ(fx.prompter().records()[0].text,
               u("Не удалось прочитать файл «payroll_unsaved.xlsx».\n") + unsavedFormulasText());
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Абрамов"), u("Мамедов"), u("Яковлев")}));
+}
+
+TEST(PayrollWorkbook, AnXmlRegisterLoadsWhenItsControlSumsMatch) {
+    PayrollFx fx;
+    fx.startWithList();
+    const QString payments =
+        u("<Сотрудник><Фамилия>Ёлкин</Фамилия><Имя>Пётр</Имя><Отчество>Фёдорович</Отчество>"
+          "<ЛицевойСчет>40817810099910004312</ЛицевойСчет><Сумма>1500.50</Сумма></Сотрудник>"
+          "<Сотрудник><Фамилия>Щукина</Фамилия><Имя>Юлия</Имя><Отчество>Эдуардовна</Отчество>"
+          "<ЛицевойСчет>40817810099910004313</ЛицевойСчет><Сумма>2000.00</Сумма></Сотрудник>");
+    auto reg = [&](const char* total) {
+        return toCp1251(u("<?xml version=\"1.0\" encoding=\"windows-1251\"?><СчетаПК><ЗачислениеЗарплаты>") +
+                        payments +
+                        u("</ЗачислениеЗарплаты><КонтрольныеСуммы><КоличествоЗаписей>2</КоличествоЗаписей>"
+                          "<СуммаИтого>%1</СуммаИтого></КонтрольныеСуммы></СчетаПК>")
+                            .arg(u(total)));
+    };
+    fx.folder.write("wrong.xml", reg("3000.50"));
+    fx.importFile(fx.folder.path("wrong.xml"));
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(
+        fx.prompter().records()[0].text,
+        u("Не удалось прочитать файл «wrong.xml».\nКонтрольные суммы реестра не сходятся с его строками: в "
+          "реестре указано записей — 2, на сумму 3000,50; в нём записей — 2, на сумму 3500,50. Ничего не "
+          "загружено."));
+    fx.expectOldListKept();
+
+    fx.prompter().clear();
+    fx.folder.write("reestr.xml", reg("3500.50"));
+    fx.prompter().answer(Yes);
+    fx.importFile(fx.folder.path("reestr.xml"));
+    ASSERT_EQ(fx.prompter().records().size(), 2);
+    EXPECT_EQ(fx.prompter().records()[1].text, u("Загружено в список на выплату: 2."));
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Ёлкин"), u("Щукина")}));
+    EXPECT_EQ(fx.f1().Label19->text(), u("3500,50 руб."));
 }

@@ -352,9 +352,18 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
         {"random.dbf", randomBytes(4096, 3), "Таблица DBF повреждена или обрезана."},
         {"cut.dbf", dbf.left(dbf.size() - 20), "Таблица DBF повреждена или обрезана."},
         {"old.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + randomBytes(500, 4),
-         "Это книга Excel старого формата (.xls). Сохраните её в Excel или LibreOffice как «Книга Excel "
-         "(.xlsx)» и "
-         "откройте снова."},
+         "Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."},
+        {"cut.xls", readBytes(bookFixture(u("employees.xls"))).left(3000),
+         "Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."},
+        {"secret.xls", readBytes(bookFixture(u("employees_password.xls"))),
+         "Книга Excel 97–2003 (.xls) защищена паролем, её нельзя прочитать. Откройте её в Excel или "
+         "LibreOffice, сохраните без пароля и откройте снова."},
+        {"x.xls", "это не книга",
+         "Это не книга Excel 97–2003 (.xls): файл повреждён, обрезан или другого вида."},
+        {"cut.ods", readBytes(bookFixture(u("employees.ods"))).left(4000),
+         "Книга OpenDocument (.ods) повреждена или обрезана."},
+        {"x.ods", "это не книга",
+         "Это не книга OpenDocument (.ods): файл повреждён, обрезан или другого вида."},
         {"empty.txt", QByteArray(), "Файл пуст."},
         {"blank.csv", QByteArray("\r\n ; ;\r\n\r\n"), "В файле нет ни одной строки с данными."},
         {"empty.dbf", dbf.left(32 * 3 + 1) + "\x1A", "Таблица DBF повреждена или обрезана."},

@@ -586,10 +586,25 @@ TEST(SigningThroughWine, SignsShowsRemovesAndFindsTheKeyInWinesRegistry) {
         fx.prompter().answer(Yes);
         fx.f11().N4->trigger();
         EXPECT_EQ(fx.cells("f1234001.dbf"), QStringList({"f1234001.dbf", "001", "1500.5", "", ""}));
+
+        // A damaged program: Wine cannot run it, and the clerk is told the list is not signed.
+        QFile::remove(bank + "sbersign.exe");
+        QFile broken(bank + "sbersign.exe");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("MZ damaged");
+        broken.close();
+        fx.sign();
+        EXPECT_EQ(fx.cells("f1234001.dbf")[3], QString());
     });
     qputenv("WINEPREFIX", prefix.toLocal8Bit());
     EXPECT_EQ(fx.folder.read("ZELVO/f1234001.dbf"), table);
-    EXPECT_EQ(fx.prompter().texts(),
+    const QStringList texts = fx.prompter().texts();
+    ASSERT_EQ(texts.size(), 6);
+    EXPECT_EQ(texts.mid(0, 4),
               QStringList({u(kAskCarrier1), u("Срок действия этой ЭЦП остался меньше 17 дней!"),
-                           u("Действительно хотите снять подписи?")}));
+                           u("Действительно хотите снять подписи?"), u(kAskCarrier1)}));
+    EXPECT_TRUE(texts[4].startsWith(u("Список f1234001.dbf не подписан"))) << texts[4].toStdString();
+    EXPECT_TRUE(texts[4].contains(u("завершилась с ошибкой (код "))) << texts[4].toStdString();
+    EXPECT_TRUE(texts[4].endsWith(u("Файл списка не изменён."))) << texts[4].toStdString();
+    EXPECT_EQ(texts[5], u("Срок действия этой ЭЦП остался меньше 17 дней!"));
 }
