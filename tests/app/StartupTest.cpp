@@ -261,10 +261,8 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
     // The buttons between the grids stand at Half + 3 or, when wider than the gap, just clear of
     // the left grid; the right grid then starts after them and keeps its right edge.
     EXPECT_EQ(f.RxDBGrid3->geometry().right(), Half + 50 + Half - 1);
-    for (QWidget* b : {static_cast<QWidget*>(f.BitBtn14), static_cast<QWidget*>(f.Button13)}) {
-        EXPECT_GE(b->x(), Half + 3);
-        EXPECT_LE(b->x(), Half + 4);
-    }
+    for (QWidget* b : {static_cast<QWidget*>(f.BitBtn14), static_cast<QWidget*>(f.Button13)})
+        EXPECT_EQ(b->x(), std::max(Half + 3, f.RxDBGrid2->geometry().right() + 4));
 }
 
 TEST(Startup, TheMainWindowsCaptionsAndTitles) {
