@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -81,6 +84,34 @@ void report(benchmark::State& state, double figureMs, double baselineMs) {
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target) {
     std::printf("RESULT | %s | figure %.2f ms | baseline %.2f ms | ratio %.2f | target %s\n", scenario,
                 figureMs, baselineMs, baselineMs > 0 ? figureMs / baselineMs : 0.0, target);
+    std::fflush(stdout);
+}
+
+double growthExponent(const std::vector<double>& sizes, const std::vector<double>& ms) {
+    // Least squares slope of log(time) over log(size): 1 is linear.
+    const std::size_t n = std::min(sizes.size(), ms.size());
+    if (n < 2) return 0.0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = std::log(sizes[i]), y = std::log(std::max(ms[i], 1e-9));
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = double(n) * sxx - sx * sx;
+    return d != 0 ? (double(n) * sxy - sx * sy) / d : 0.0;
+}
+
+void growth(const char* scenario, const std::vector<double>& sizes, const std::vector<double>& ms,
+            const std::vector<double>& baselineMs) {
+    QStringList at;
+    for (double s : sizes) at << QString::number(qint64(s));
+    std::printf(
+        "RESULT | %s: growth exponent over %s rows | exponent %.2f | baseline exponent %.2f | - | "
+        "target <= 1.1\n",
+        scenario, at.join("/").toUtf8().constData(), growthExponent(sizes, ms),
+        baselineMs.empty() ? 0.0 : growthExponent(sizes, baselineMs));
     std::fflush(stdout);
 }
 

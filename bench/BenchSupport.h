@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace zorvik::bench {
 
 // Fills baza.mdb in folder with employees and payroll rows (one transaction, random Russian
@@ -24,6 +26,13 @@ inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) 
 
 // The summary line every benchmark prints at the end.
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target);
+
+// The fitted growth exponent of the times over the sizes (least squares on the logarithms):
+// 1 is linear.
+double growthExponent(const std::vector<double>& sizes, const std::vector<double>& ms);
+// "RESULT | <scenario>: growth exponent ...": the exponent of the figures and of their baselines.
+void growth(const char* scenario, const std::vector<double>& sizes, const std::vector<double>& ms,
+            const std::vector<double>& baselineMs);
 
 // "RESULT | peak resident memory | ... MB": the most this process held at once.
 void printPeakMemory();

@@ -12,6 +12,7 @@
 #include "widgets/Look.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TValueLabel.h"
+#include "widgets/TabOrder.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -188,6 +190,14 @@ TForm1::TForm1(Platform& platform)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { BitBtn8->click(); });
     connect(RxDBGrid1, &TRxDBGrid::columnMoved, this, [] {});
+
+    // Reading order: the grid, the card and the buttons that act on it, then the buttons under
+    // the grid; on the second tab the buttons between the grids come before the right grid.
+    PageControl1->setAccessibleName(u("Вкладки главного окна"));
+    chainTabOrder({PageControl1->tabBar(), RxDBGrid1, Edit1, Edit2, Edit3, Edit4, Edit8, BitBtn6, BitBtn7,
+                   BitBtn8, BitBtn1, BitBtn2, BitBtn3});
+    chainTabOrder({BitBtn3, RxDBGrid2, BitBtn14, Button13, RxDBGrid3, Edit10, BitBtn4, BitBtn15, BitBtn9,
+                   BitBtn10, BitBtn11, BitBtn12, BitBtn13});
 
     // The database opens while the window is created; the first grid's widths follow.
     store_.Open();

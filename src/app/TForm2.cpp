@@ -4,6 +4,7 @@
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
+#include "widgets/TabOrder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -81,6 +82,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(425, 590, 115, 32);
     BitBtn1->setDefault(true);
+    // Reading order: the contract's date after its number, the folder button after the path.
+    chainTabOrder({LabeledEdit1, LabeledEdit12, LabeledEdit5, LabeledEdit7, LabeledEdit6, LabeledEdit3,
+                   LabeledEdit4, MaskEdit1, LabeledEdit8, LabeledEdit11, Button1, LabeledEdit9, LabeledEdit10,
+                   RxCalcEdit2, RxCalcEdit1, CheckBox1, BitBtn1, BitBtn2});
 }
 
 void TForm2::showEvent(QShowEvent* e) {

@@ -357,6 +357,8 @@ ImportBook readXls(const QByteArray& bytes, const BookLimits& limits) {
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_worksheet_dimensions(book.handle, &rows, &columns) != FREEXL_OK) damaged();
+        // A sheet without a DIMENSIONS record of its own is sized by FreeXL: the limit holds there too.
+        if (qint64(rows) * columns > limits.maxCells) tooLarge();
         const int readColumns = std::min<int>(columns, limits.maxColumn);
         for (unsigned int r = 0; r < rows; ++r) {
             ImportRow row;

@@ -46,6 +46,9 @@ TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
     PreviewWidget->setObjectName("PreviewWidget");
     PreviewWidget->setAccessibleName(u("Предварительный просмотр"));
     lay->addWidget(PreviewWidget);
+    // The preview's own parts take the focus too; a screen reader names them as the preview.
+    for (QWidget* part : PreviewWidget->findChildren<QWidget*>())
+        if (part->focusPolicy() != Qt::NoFocus) part->setAccessibleName(PreviewWidget->accessibleName());
     connect(PreviewWidget, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { render(p); });
     Prompter& pr = main_.prompter();
     onClick(PrintButton, this, pr, [this] { print(); });

@@ -5,10 +5,13 @@
 #include "program/StartOptions.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -28,6 +31,28 @@ public:
         }
     }
 };
+
+// Measuring hook for the start-up benchmark: with ZORVIK_STARTUP_PROBE set to the launcher's
+// steady clock reading (ns), the program paints its main window once, prints the time since then
+// and its resident memory, and quits.
+void probeStartup(QWidget& window) {
+    const qint64 launched = qEnvironmentVariable("ZORVIK_STARTUP_PROBE").toLongLong();
+    QTimer::singleShot(0, &window, [&window, launched] {
+        window.repaint();
+        const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+        qint64 rssKb = 0;
+        QFile status("/proc/self/status");
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:")) rssKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        std::printf("zorvik-startup %.3f %lld\n", double(now - launched) / 1e6,
+                    static_cast<long long>(rssKb));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
 
 }  // namespace
 
@@ -80,5 +105,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     program->form1().show();
+    if (qEnvironmentVariableIsSet("ZORVIK_STARTUP_PROBE")) probeStartup(program->form1());
     return app.exec();
 }

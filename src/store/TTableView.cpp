@@ -2,8 +2,6 @@
 
 #include "store/Collation.h"
 
-#include <QVarLengthArray>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -89,28 +87,6 @@ void TTableView::emitCurrentChanged() {
 }
 
 namespace {
-constexpr const char* kSortKeyFunction = "zorvik_sort_key";
-
-// The sort key of a surname for SQL: the same fold as in memory, as UTF-16 big-endian bytes, so
-// the engine's byte order on it is the view's order (QString compares UTF-16 code units).
-void sortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int bytes = sqlite3_value_type(argv[0]) == SQLITE_NULL ? 0 : sqlite3_value_bytes16(argv[0]);
-    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
-    const qsizetype n = bytes / 2;
-    if (n == 0 || !text) {
-        sqlite3_result_zeroblob(ctx, 0);
-        return;
-    }
-    QVarLengthArray<char16_t, 64> folded(n);
-    russianFold(QStringView(text, n), folded.data());
-    QVarLengthArray<unsigned char, 128> out(n * 2);
-    for (qsizetype i = 0; i < n; ++i) {
-        out[2 * i] = static_cast<unsigned char>(folded[i] >> 8);
-        out[2 * i + 1] = static_cast<unsigned char>(folded[i] & 0xFF);
-    }
-    sqlite3_result_blob(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
-}
-
 // The decimal text of n, written backwards from end; returns its start.
 char16_t* decimal(int n, char16_t* end) {
     char16_t* p = end;
@@ -168,9 +144,6 @@ void TTableView::Activate(sqlite3* db) {
     if (functionName_.isEmpty()) functionName_ = "zorvik_new_value_" + QByteArray::number(quintptr(this), 16);
     sqlite3_create_function_v2(db_, functionName_.constData(), 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                &TTableView::columnValueFunction, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db_, kSortKeyFunction, 1,
-                               SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
-                               &sortKeyFunction, nullptr, nullptr, nullptr);
     state_ = State::Browse;
     load();
     rebuild(-1);
@@ -202,7 +175,10 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
-void TTableView::setKeys(Row& r) const { r.sortKey = sortKeyOf(r); }
+void TTableView::setKeys(Row& r) const {
+    r.key = r.values[0].toLongLong();
+    r.sortKey = sortKeyOf(r);
+}
 
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
@@ -273,14 +249,34 @@ bool TTableView::before(int a, int b) const {
     const Row& rb = rows_[b];
     int c = ra.sortKey.compare(rb.sortKey);
     if (c != 0) return c < 0;
-    return ra.values[0].toLongLong() < rb.values[0].toLongLong();
+    return ra.key < rb.key;
 }
+
+namespace {
+// The first four code units of a sort key as one number (missing ones as 0): two keys whose
+// prefixes differ compare as their prefixes do, so most comparisons of a sort are one of numbers.
+quint64 keyPrefix(const QString& k) {
+    quint64 p = 0;
+    const qsizetype n = std::min<qsizetype>(k.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) p = (p << 16) | (i < n ? k[i].unicode() : 0u);
+    return p;
+}
+}  // namespace
 
 void TTableView::ensureOrder() {
     if (orderValid_) return;
+    struct Item {
+        quint64 prefix;
+        int row;
+    };
+    std::vector<Item> items(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)] = {keyPrefix(rows_[i].sortKey), i};
+    std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return before(a.row, b.row);
+    });
     order_.resize(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) { return before(a, b); });
+    for (int i = 0; i < rows_.size(); ++i) order_[i] = items[size_t(i)].row;
     orderValid_ = true;
 }
 
@@ -323,7 +319,7 @@ void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
     cur_ = 0;
     if (keepKey >= 0) {
         for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].values[0].toLongLong() == keepKey) {
+            if (rows_[visible_[i]].key == keepKey) {
                 cur_ = i;
                 break;
             }
@@ -334,7 +330,7 @@ void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
 
 int TTableView::IndexOfKey(qint64 key) const {
     for (int i = 0; i < visible_.size(); ++i)
-        if (rows_[visible_[i]].values[0].toLongLong() == key) return i;
+        if (rows_[visible_[i]].key == key) return i;
     return -1;
 }
 
@@ -485,7 +481,7 @@ void TTableView::CancelBatch() noexcept {
     try {
         if (db_) {
             if (ownsTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            const qint64 keep = visible_.isEmpty() ? -1 : rows_[visible_[cur_]].values[0].toLongLong();
+            const qint64 keep = visible_.isEmpty() ? -1 : rows_[visible_[cur_]].key;
             orderValid_ = false;
             load();
             rebuild(keep);
@@ -635,7 +631,7 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
         QVariant value = stored(pos, values[target[r]]);
         if (sameValue(value, rows_[r].values[pos])) continue;
         changedRows.push_back(r);
-        change.keys.push_back(rows_[r].values[0].toLongLong());
+        change.keys.push_back(rows_[r].key);
         change.values.push_back(std::move(value));
     }
     if (changedRows.isEmpty()) return;
@@ -702,7 +698,7 @@ void TTableView::Delete() {
     sqlite3_stmt* st = statement(deleteStmt_, [&] {
         return "DELETE FROM " + quoted(schema_.table) + " WHERE " + quoted(schema_.fields[0]) + "=?";
     });
-    sqlite3_bind_int64(st, 1, rows_[rowIndex].values[0].toLongLong());
+    sqlite3_bind_int64(st, 1, rows_[rowIndex].key);
     stepDone(db_, st);
     beginVisibleChange();
     forgetSearches();
@@ -808,47 +804,11 @@ int TTableView::NumberRows(int pos) {
         changed.push_back(i);
     }
     if (changed.isEmpty()) return 0;
-    // The window numbers the whole table; it is this view's order only when the view shows the
-    // whole table sorted. Otherwise the visible rows are numbered one by one.
-    if (filter_ != Filter::None || !visibleExact_ || visible_.size() != rows_.size()) {
-        QVector<QVariant> numbers(visible_.size());
-        for (int i = 0; i < numbers.size(); ++i) numbers[i] = QString::number(i + 1);
-        SetColumn(pos, numbers);
-        return int(changed.size());
-    }
-    const QString key = quoted(schema_.fields[0]);
-    const QString field = quoted(schema_.fields[pos]);
-    const QString table = quoted(schema_.table);
-    const QString order = sort_.isEmpty() || surnameField_ < 0
-                              ? key
-                              : QString::fromLatin1(kSortKeyFunction) + "(" +
-                                    quoted(schema_.fields[surnameField_]) + ")," + key;
-    sqlite3_stmt* st = statement(updateStmts_[(1u << pos) | (1u << 30)], [&] {
-        return "UPDATE " + table + " SET " + field + "=o.n FROM (SELECT " + key +
-               " AS k, CAST(row_number() OVER (ORDER BY " + order + ") AS TEXT) AS n FROM " + table +
-               ") AS o WHERE " + table + "." + key + "=o.k AND " + table + "." + field + " IS NOT o.n";
-    });
-    BeginBatch();
-    int written = 0;
-    try {
-        stepDone(db_, st);
-        written = sqlite3_changes(db_);
-    } catch (...) {
-        EndBatch();
-        const qint64 keep = visible_.isEmpty() ? -1 : Key();
-        load();
-        rebuild(keep);
-        throw;
-    }
-    EndBatch();
-    for (int i : changed) rows_[visible_[i]].values[pos] = QString::number(i + 1);
-    if (written != changed.size()) {
-        // The file held other numbers than the view: the view reads what the file holds now.
-        const qint64 keep = visible_.isEmpty() ? -1 : Key();
-        load();
-        rebuild(keep);
-    }
-    emitRowChanged(-1);
+    // The view holds the order already: the new numbers go to the file by one UPDATE of the rows
+    // that change (or a keyed statement each, when they are few), without sorting there again.
+    QVector<QVariant> numbers(visible_.size());
+    for (int i = 0; i < numbers.size(); ++i) numbers[i] = QString::number(i + 1);
+    SetColumn(pos, numbers);
     return int(changed.size());
 }
 

@@ -39,6 +39,7 @@ class TTableView : public QObject {
 public:
     struct Row {
         QVector<QVariant> values;  // values[0] is "key 1"
+        qint64 key = 0;            // the same "key 1" as a number
         QString sortKey;           // of "Фамилия": sorted and searched on (russianSortKey)
     };
 
@@ -99,9 +100,9 @@ public:
     // values[i]. Only the rows whose value differs are written, in one transaction; the cursor
     // stays where it is. The same as moving to each row, editing, setting the value and posting.
     void SetColumn(int pos, const QVector<QVariant>& values);
-    // Running numbers: visible row i (0-based) gets the text of i + 1 in field pos. One UPDATE
-    // numbers the table by a window over the sort order and writes only the rows whose number
-    // differs; nothing is written when every number is right. Returns how many rows changed.
+    // Running numbers: visible row i (0-based) gets the text of i + 1 in field pos. Only the rows
+    // whose number differs are written, by one statement; nothing is written when every number
+    // is right. Returns how many rows changed.
     int NumberRows(int pos);
 
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
@@ -196,7 +197,6 @@ private:
     // SetColumn with many changes runs one UPDATE over the table; this SQL function of the
     // connection hands it the new value of each row by its key.
     QByteArray functionName_;
-    QByteArray sortKeyFunction_;  // the sort key of a surname, for the renumbering window
     struct ColumnChange {
         QVector<qint64> keys;  // ascending
         QVector<QVariant> values;

@@ -52,7 +52,7 @@ public:
 
 private:
     static constexpr qint64 kBlockSize = 64 * 1024;
-    static constexpr std::size_t kMaxBlocks = 256;  // 16 MB
+    static constexpr std::size_t kMaxBlocks = 4096;  // 256 MB
 
     struct Block {
         std::unique_ptr<char[]> data;  // null: not read yet
