@@ -207,7 +207,9 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollWithThePaymentOrderOfThisListOn
         fx.modal().then([&, pdfPath](QDialog& d) {
             shown = static_cast<TGridReport&>(d).Data();
             EXPECT_EQ(d.windowTitle(), u("Печать списка"));
-            if (!pdfPath.isEmpty()) EXPECT_EQ(static_cast<TGridReport&>(d).WritePdf(pdfPath), QString());
+            if (!pdfPath.isEmpty()) {
+                EXPECT_EQ(static_cast<TGridReport&>(d).WritePdf(pdfPath), QString());
+            }
         });
         fx.f1().BitBtn10->click();
         return shown;

@@ -109,6 +109,7 @@ TEST_F(TDBFTest, FieldTypesAreStoredWithTheirWidthsAndDecimals) {
         {"rate", dbfFloat, 10, 3, 'F', 10, 3},
         {"sum", dbfNumeric, 12, 2, 'N', 12, 2},
         {"whole", dbfNumeric, 4, 0, 'N', 4, 0},
+        {"edge", dbfNumeric, 5, 3, 'N', 5, 3},  // decimals up to the width less two
         {"text", dbfCharacter, 200, 7, 'C', 200, 0},
         {"LONGFIELDNAME", dbfCharacter, 1, 0, 'C', 1, 0},
     };

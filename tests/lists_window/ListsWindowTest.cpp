@@ -554,6 +554,7 @@ TEST(ListsWindowArchive, TheSweepFilesEveryListByItsYearAndEveryYearIsListed) {
     fx.list("ARCHIV/2004/f1234004.dbf", header("4"), employees(4));
     fx.list("ARCHIV/1999/f1234099.dbf", header("99"), employees(1));
     fx.folder.write("ARCHIV/20x0/f1234777.dbf", "not a year folder");
+    fx.list("ARCHIV/20100/f1234778.dbf", header("five digits"), employees(1));  // nor is this one
     fx.open(0);
     EXPECT_FALSE(fx.folder.exists("ARCHIV/f1234005.dbf"));
     EXPECT_FALSE(fx.folder.exists("ARCHIV/f1234031.dbf"));
