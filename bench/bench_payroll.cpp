@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-// Composing a payroll list at the largest real sizes: one employee added to a list of 10,000,
+// Composing a payroll list at the largest real sizes: one employee added to lists of 10,000 to 200,000,
 // "Добавить всех" over 1,000 employees, a search keystroke over 20,000 employees. Each figure is
 // printed with the baseline it is measured against in the same run.
 #include "app/TForm1.h"
@@ -116,7 +116,8 @@ struct Session {
 // position 0: a surname that sorts first, so every running number after it moves (the worst
 // case); position 1: one from the middle of the list, half of the numbers move (the usual case).
 void BM_AddOneEmployee(benchmark::State& state) {
-    Session s(100, 10000);
+    const int size = int(state.range(1));
+    Session s(100, size);
     TTableView& b = s.f1().BookName();
     TTableView& z = s.f1().Zarplata();
     QString surname = u("Аааронов");
@@ -140,7 +141,7 @@ void BM_AddOneEmployee(benchmark::State& state) {
         state.ResumeTiming();
         s.f1().BitBtn14->click();
         state.PauseTiming();
-        if (z.RecordCount() != 10001) state.SkipWithError("the employee was not added");
+        if (z.RecordCount() != size + 1) state.SkipWithError("the employee was not added");
         // Take the new row off again (the last one with this account) and renumber.
         const int account = z.FieldIndex(u("Номер счёта"));
         int row = z.RecordCount();
@@ -343,7 +344,13 @@ void BM_SearchKeystroke_Baseline(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AddOneEmployee)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_AddOneEmployee)
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({1, 100000})
+    ->Args({1, 200000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 BENCHMARK(BM_AddOneEmployee_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_AddOneEmployee_SqlFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -387,16 +394,20 @@ int main(int argc, char** argv) {
         double targetRatio;
     };
     const Line lines[] = {
-        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/min_time:2.000",
-         "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
-        {"  the same against the SQL floor", "BM_AddOneEmployee/0/min_time:2.000",
-         "BM_AddOneEmployee_SqlFloor/min_time:1.000", 30, 0},
-        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/min_time:2.000",
-         "BM_AddOneEmployee_Baseline/min_time:1.000", 30, 0},
+        {"add one, first of 10,000 (worst)", "BM_AddOneEmployee/0/10000/min_time:1.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
+        {"  the same against the SQL floor", "BM_AddOneEmployee/0/10000/min_time:1.000",
+         "BM_AddOneEmployee_SqlFloor/min_time:1.000", 10, 0},
+        {"add one, middle of 10,000 (usual)", "BM_AddOneEmployee/1/10000/min_time:1.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
+        {"add one, middle of 100,000", "BM_AddOneEmployee/1/100000/min_time:1.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
+        {"add one, middle of 200,000", "BM_AddOneEmployee/1/200000/min_time:1.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
         {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 0, 5},
-        {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 2000, 0},
+        {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 500, 0},
         {"  the same, repainting every time", "BM_AddAll/1/iterations:3", "BM_AddAll_Baseline/iterations:3",
-         2000, 0},
+         500, 0},
         {"search keystroke, 20,000 employees", "BM_SearchKeystroke/min_time:2.000",
          "BM_SearchKeystroke_Baseline/min_time:1.000", 20, 0},
     };
@@ -421,6 +432,17 @@ int main(int argc, char** argv) {
         else
             std::snprintf(target, sizeof target, "<= %.0f ms", l.targetMs);
         zorvik::bench::summary(l.what, c.ms[l.figure], c.ms[l.baseline], target);
+    }
+    {
+        std::vector<double> sizes, ms;
+        for (int n : {10000, 100000, 200000}) {
+            const std::string name = "BM_AddOneEmployee/1/" + std::to_string(n) + "/min_time:1.000";
+            if (!c.ms.count(name)) continue;
+            sizes.push_back(n);
+            ms.push_back(c.ms[name]);
+        }
+        if (sizes.size() == 3)
+            zorvik::bench::growth("add one employee to the middle of the list", sizes, ms, {});
     }
     zorvik::bench::printPeakMemory();
     benchmark::Shutdown();

@@ -1,4 +1,7 @@
-// Start-up with 20,000 employees and 10,000 payroll rows, and a search keystroke on 20,000.
+// Start-up and the surname search at 10,000, 100,000 and 200,000 employees (with half as many
+// payroll rows, numbered already): the create step against an empty-folder start in the same run,
+// one search keystroke (with its event processing) against a plain scan of the same surnames,
+// and the growth exponent of each across the sizes.
 #include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "program/Program.h"
@@ -6,128 +9,107 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include <sqlite3.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace zorvik;
 using namespace zorvik::bench;
 
 namespace {
 
-struct Folder {
-    QTemporaryDir dir;
-    QString pristine;
-    Folder(int employees, int payroll) {
-        pristine = dir.path() + "/pristine.mdb";
-        populate(pristine, employees, payroll);
-    }
-    QString fresh() {
-        const QString work = dir.path() + "/baza.mdb";
-        QFile::remove(work);
-        QFile::copy(pristine, work);
-        return work;
-    }
-    ProgramFolder folder() const { return ProgramFolder(dir.path()); }
-};
-
-double oneUpdateOfAllRows(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+// The create step: the program object with all its windows, until the main window could be shown.
+double createStep(const ProgramFolder& folder) {
+    ScriptedPlatform sp(folder);
     QElapsedTimer t;
     t.start();
-    sqlite3_exec(db, "BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\" = CAST(\"key 1\" AS TEXT); COMMIT;", nullptr,
-                 nullptr, nullptr);
-    double ms = msSince(t);
-    sqlite3_close(db);
+    auto program = std::make_unique<Program>(sp.platform());
+    const double ms = msSince(t);
+    program.reset();
     return ms;
 }
 
-void BM_StartupCreateStep(benchmark::State& state) {
-    Folder f(20000, 10000);
-    double sum = 0, base = 0;
-    int n = 0;
-    for (auto _ : state) {
-        f.fresh();
-        ScriptedPlatform sp(f.folder());
-        QElapsedTimer t;
-        t.start();
-        auto program = std::make_unique<Program>(sp.platform());
-        double ms = msSince(t);
-        state.SetIterationTime(ms / 1000);
-        program.reset();
-        sum += ms;
-        ++n;
-    }
-    report(state, sum / n, 1000.0);
-    summary("start-up create step, 20000 employees + 10000 payroll (baseline = the 1 s budget)", sum / n,
-            1000.0, "<= 1000 ms");
-    (void)base;
+double bestCreateStep(const ProgramFolder& folder, int runs) {
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) best = std::min(best, createStep(folder));
+    return best;
 }
-BENCHMARK(BM_StartupCreateStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Renumbering(benchmark::State& state) {
-    Folder f(20000, 10000);
-    double sum = 0, base = 0;
-    int n = 0;
-    for (auto _ : state) {
-        base += oneUpdateOfAllRows(f.fresh());
-        f.fresh();
-        ScriptedPlatform sp(f.folder());
-        TForm1 form(sp.platform());
-        form.SortBoth();
-        QElapsedTimer t;
-        t.start();
-        form.RenumberPayroll();
-        double ms = msSince(t);
-        state.SetIterationTime(ms / 1000);
-        sum += ms;
-        ++n;
-    }
-    report(state, sum / n, base / n);
-    summary("renumbering 10000 payroll rows vs one SQL UPDATE of all rows", sum / n, base / n, "ratio <= 5");
-}
-BENCHMARK(BM_Renumbering)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+struct Search {
+    double keystroke = 0, scan = 0;
+};
 
-void BM_SearchKeystroke(benchmark::State& state) {
-    Folder f(20000, 0);
-    f.fresh();
-    ScriptedPlatform sp(f.folder());
+Search searchKeystroke(const ProgramFolder& folder, int n) {
+    ScriptedPlatform sp(folder);
     Program program(sp.platform());
     TForm1& form = program.form1();
     form.show();
     QApplication::processEvents();
-    // A plain scan of the same surnames: what any search has to do at least.
     QStringList names;
-    for (int i = 0; i < 20000; ++i) names << surname(i);
+    names.reserve(n);
+    for (int i = 0; i < n; ++i) names << surname(i);
     const QStringList typed = {QString::fromUtf8("И"),     QString::fromUtf8("Ив"),
                                QString::fromUtf8("Ива"),   QString::fromUtf8("Иван"),
                                QString::fromUtf8("Ивано"), QString()};
-    double sum = 0, base = 0;
-    int n = 0;
-    for (auto _ : state) {
+    Search s;
+    int count = 0;
+    for (int round = 0; round < 5; ++round) {
         for (const QString& text : typed) {
             QElapsedTimer b;
             b.start();
             int hits = 0;
-            for (const QString& s : names) hits += s.contains(text, Qt::CaseInsensitive) ? 1 : 0;
+            for (const QString& name : names) hits += name.contains(text, Qt::CaseInsensitive) ? 1 : 0;
             benchmark::DoNotOptimize(hits);
-            base += msSince(b);
+            s.scan += msSince(b);
             QElapsedTimer t;
             t.start();
             form.Edit10->setText(text);  // the search handler filters the employees view
-            if (form.BookName().Filtered() != !text.isEmpty()) form.BookName().SetSurnameFilter(text);
             QApplication::processEvents();
-            double ms = msSince(t);
-            sum += ms;
-            ++n;
+            s.keystroke += msSince(t);
+            ++count;
         }
-        state.SetIterationTime(sum / n / 1000);
     }
-    report(state, sum / n, base / n);
-    summary("search keystroke on 20000 employees (baseline = a plain scan of the names)", sum / n, base / n,
-            "<= 20 ms");
+    s.keystroke /= count;
+    s.scan /= count;
+    return s;
 }
-BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-ZORVIK_BENCH_MAIN()
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir emptyDir;
+    const ProgramFolder empty(emptyDir.path());
+    createStep(empty);  // makes the empty folder's files
+    const double emptyMs = bestCreateStep(empty, 5);
+
+    const int sizes[] = {10000, 100000, 200000};
+    std::vector<double> ns, beyond, keystrokes, scans;
+    for (int n : sizes) {
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.path());
+        populate(folder.database(), n, n / 2);
+        createStep(folder);  // the first start numbers the list; later starts find it numbered
+        const double ms = bestCreateStep(folder, n >= 100000 ? 3 : 5);
+        const Search s = searchKeystroke(folder, n);
+        ns.push_back(n);
+        beyond.push_back(std::max(ms - emptyMs, 0.01));
+        keystrokes.push_back(s.keystroke);
+        scans.push_back(s.scan);
+        char what[160];
+        std::snprintf(
+            what, sizeof what,
+            "start-up create step, %d employees + %d payroll rows (baseline = an empty-folder start)", n,
+            n / 2);
+        summary(what, ms, emptyMs, "<= 150 ms beyond the empty start at 100000");
+        std::snprintf(
+            what, sizeof what,
+            "search keystroke with event processing, %d employees (baseline = a plain scan of the names)", n);
+        summary(what, s.keystroke, s.scan, "<= 5 ms at 100000");
+    }
+    growth("start-up beyond the empty start", ns, beyond, {});
+    growth("search keystroke", ns, keystrokes, scans);
+    printPeakMemory();
+    return 0;
+}

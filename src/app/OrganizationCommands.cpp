@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "platform/BankCodes.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/TDateEdit.h"
@@ -20,7 +21,8 @@ namespace zorvik {
 
 OrganizationCommands::OrganizationCommands(TForm1& f1, TForm2& form2) : QObject(&form2), f1_(f1), f2_(form2) {
     Prompter& p = f1_.prompter();
-    for (TLabeledEdit* e : {f2_.LabeledEdit7, f2_.LabeledEdit3, f2_.LabeledEdit6})
+    for (TLabeledEdit* e :
+         {f2_.LabeledEdit7, f2_.LabeledEdit3, f2_.LabeledEdit6, f2_.LabeledEdit13, f2_.LabeledEdit14})
         e->installEventFilter(this);
     f2_.MaskEdit1->installEventFilter(this);
     connect(f2_.RxCalcEdit1, &QLineEdit::textChanged, this, [this] { RxCalcEdit1Change(); });
@@ -56,6 +58,9 @@ void OrganizationCommands::LoadSettings() {
     f2_.RxCalcEdit2->setText(ini.option("dataecp", "457"));
     f2_.RxCalcEdit1->setText(ini.option("NDBF", "0"));
     f2_.CheckBox1->setChecked(ini.option("filial", "f") == "t");
+    // Newer settings: empty until the clerk fills them in.
+    f2_.LabeledEdit13->setText(ini.option("inn", QString()));
+    f2_.LabeledEdit14->setText(ini.option("bik", QString()));
 }
 
 bool OrganizationCommands::BitBtn1Click() {
@@ -93,6 +98,21 @@ bool OrganizationCommands::BitBtn1Click() {
         f2_.RxCalcEdit2->setFocus();
         return false;
     }
+    // The optional codes are checked only once everything required is there.
+    const QString bik = f2_.LabeledEdit14->text().trimmed(), inn = f2_.LabeledEdit13->text().trimmed();
+    if (!bik.isEmpty() && !isBikText(bik)) {
+        p.message(u("В поле \"БИК банка\" должно быть ровно 9 цифр (или оставьте его пустым)"), u("Внимание"),
+                  MsgIcon::Warning);
+        f2_.LabeledEdit14->setFocus();
+        return false;
+    }
+    if (!inn.isEmpty() && !isValidInn(inn)) {
+        p.message(u("В поле \"ИНН\" должно быть 10 цифр (организация) или 12 цифр с верными контрольными "
+                    "цифрами (или оставьте его пустым)"),
+                  u("Внимание"), MsgIcon::Warning);
+        f2_.LabeledEdit13->setFocus();
+        return false;
+    }
     TSettingsStore ini(f1_.folder().settings());
     ini.setOption("organizaciya", f2_.LabeledEdit1->text());
     ini.setOption("bank", f2_.LabeledEdit5->text());
@@ -109,6 +129,8 @@ bool OrganizationCommands::BitBtn1Click() {
     ini.setOption("NDBF", f2_.RxCalcEdit1->text());
     ini.setOption("dataecp", f2_.RxCalcEdit2->text());
     ini.setOption("filial", f2_.CheckBox1->isChecked() ? "t" : "f");
+    ini.setOption("inn", inn);
+    ini.setOption("bik", bik);
     f1_.Label8->setText(f2_.RxCalcEdit1->text());
     ini.setOption("otkrit", f2_.RxCalcEdit1->text());
     f1_.UpdateTitle();

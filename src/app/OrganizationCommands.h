@@ -32,7 +32,7 @@ public slots:
     bool CheckContractDate();
 
 protected:
-    // The digits filter of LabeledEdit7, LabeledEdit3 and LabeledEdit6.
+    // The digits filter of LabeledEdit7, LabeledEdit3 and LabeledEdit6 (and of the INN and the BIC).
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -27,11 +27,13 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     };
     const F fields[] = {
         {&LabeledEdit1, "LabeledEdit1", "Название организации:", 30, 16, 28, 260},
-        {&LabeledEdit12, "LabeledEdit12", "ОГРН", 30, 290, 28, 250},
+        {&LabeledEdit12, "LabeledEdit12", "ОГРН", 30, 290, 28, 140},
+        {&LabeledEdit13, "LabeledEdit13", "ИНН", 12, 440, 28, 100},
         {&LabeledEdit5, "LabeledEdit5", "Название банка", 30, 16, 78, 260},
         {&LabeledEdit7, "LabeledEdit7", "Номер счёта в банке", 30, 290, 78, 250},
         {&LabeledEdit6, "LabeledEdit6", "Валюта", 3, 16, 128, 80},
         {&LabeledEdit3, "LabeledEdit3", "Номер ОСБ", 4, 120, 128, 80},
+        {&LabeledEdit14, "LabeledEdit14", "БИК банка", 9, 290, 128, 100},
         {&LabeledEdit4, "LabeledEdit4", "№ Договора", 30, 16, 178, 260},
         {&LabeledEdit8, "LabeledEdit8", "Первые 4 символа идентификатора вашей организации", 4, 16, 228, 80},
         {&LabeledEdit11, "LabeledEdit11", "Путь к программе SBERSIGN", 0, 16, 278, 490},
@@ -83,9 +85,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     BitBtn2->setGeometry(425, 590, 115, 32);
     BitBtn1->setDefault(true);
     // Reading order: the contract's date after its number, the folder button after the path.
-    chainTabOrder({LabeledEdit1, LabeledEdit12, LabeledEdit5, LabeledEdit7, LabeledEdit6, LabeledEdit3,
-                   LabeledEdit4, MaskEdit1, LabeledEdit8, LabeledEdit11, Button1, LabeledEdit9, LabeledEdit10,
-                   RxCalcEdit2, RxCalcEdit1, CheckBox1, BitBtn1, BitBtn2});
+    chainTabOrder({LabeledEdit1, LabeledEdit12, LabeledEdit13, LabeledEdit5, LabeledEdit7,
+                   LabeledEdit6, LabeledEdit3,  LabeledEdit14, LabeledEdit4, MaskEdit1,
+                   LabeledEdit8, LabeledEdit11, Button1,       LabeledEdit9, LabeledEdit10,
+                   RxCalcEdit2,  RxCalcEdit1,   CheckBox1,     BitBtn1,      BitBtn2});
 }
 
 void TForm2::showEvent(QShowEvent* e) {

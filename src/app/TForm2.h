@@ -20,6 +20,8 @@ public:
 
     TLabeledEdit *LabeledEdit1, *LabeledEdit12, *LabeledEdit5, *LabeledEdit7, *LabeledEdit6, *LabeledEdit3,
         *LabeledEdit4, *LabeledEdit8, *LabeledEdit11, *LabeledEdit9, *LabeledEdit10;
+    TLabeledEdit* LabeledEdit13;  // "ИНН" (key "inn")
+    TLabeledEdit* LabeledEdit14;  // "БИК банка" (key "bik")
     TDateEdit* MaskEdit1;
     TRxCalcEdit* RxCalcEdit2;  // key lifetime, days
     TRxCalcEdit* RxCalcEdit1;  // list number

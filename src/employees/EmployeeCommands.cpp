@@ -2,9 +2,12 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "app/TForm2.h"
 #include "employees/EmployeeRules.h"
+#include "platform/BankCodes.h"
 #include "platform/Text.h"
 #include "store/Fields.h"
+#include "widgets/TLabeledEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,21 @@ void showWhole(QLineEdit* e, const QString& text, int limit) {
 }
 
 }  // namespace
+
+bool EmployeeCommands::AccountKeyAccepted() {
+    const QString bik = f1_.Form2 ? f1_.Form2->LabeledEdit14->text().trimmed() : QString();
+    const QString account = f1_.Edit4->text().trimmed();
+    if (!accountKeyFails(bik, account)) return true;
+    if (f1_.prompter().yesNo(u("У номера счёта %1 не сходится контрольный ключ с БИК банка %2: в номере, "
+                               "скорее всего, ошибка, и банк не зачислит на него деньги. Всё равно "
+                               "сохранить?")
+                                 .arg(account, bik),
+                             u("Внимание"), MsgIcon::Warning))
+        return true;
+    f1_.Edit4->setFocus();
+    f1_.Edit4->selectAll();
+    return false;
+}
 
 EmployeeCommands::EmployeeCommands(TForm1& f1) : QObject(&f1), f1_(f1) {
     Prompter& p = f1.prompter();
@@ -90,6 +108,7 @@ void EmployeeCommands::BitBtn7Click() {
                                MsgIcon::Warning);
         return;
     }
+    if (!AccountKeyAccepted()) return;
     TTableView& b = f1_.BookName();
     b.Insert();
     try {
@@ -129,6 +148,7 @@ void EmployeeCommands::BitBtn6Click() {
         BitBtn8Click();
         return;
     }
+    if (!AccountKeyAccepted()) return;
     b.Edit();
     try {
         WriteFields();

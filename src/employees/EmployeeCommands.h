@@ -30,6 +30,9 @@ private:
     void ShowBrowsing();
     void ShowChanging();
     void WriteFields();
+    // With the bank's BIC set, an account in Edit4 whose control key does not match is saved only
+    // when the clerk says so; otherwise the focus goes back to it.
+    bool AccountKeyAccepted();
 
     TForm1& f1_;
     qint64 changingKey_ = -1;  // "key 1" of the employee being changed; -1 while browsing

@@ -262,7 +262,8 @@ void writeBankList(const QString& path, const BankListHeader& header, const std:
 }
 
 void writeBankListRefs(const QString& path, const BankListHeader& header,
-                       const std::vector<BankListRowRef>& rows, const Clock* clock) {
+                       const std::vector<BankListRowRef>& rows, const Clock* clock,
+                       const std::function<void(const QString&)>& afterWrite) {
     QString problem = checkBankListRefs(header, rows);
     if (!problem.isEmpty()) throw EDBFError(problem);
 
@@ -280,6 +281,12 @@ void writeBankListRefs(const QString& path, const BankListHeader& header,
         formRows(*table, temp, header, rows);
         table.reset();
         if (!syncFileToDisk(temp).isEmpty()) throw EDBFError(failedToSave(path));
+        if (afterWrite) afterWrite(temp);
+        // The file is trusted only once it reads back as what was meant.
+        if (QString difference = verifyBankList(temp, header, rows); !difference.isEmpty())
+            throw EDBFError(u("Файл списка %1 после записи прочитан не таким, каким должен быть: %2. "
+                              "Список не сформирован, прежний файл списка не тронут.")
+                                .arg(target.fileName(), difference));
         if (CachedFile::inUse(path)) throw EDBFError(busy);
         if (!replaceFile(temp, path).isEmpty()) throw EDBFError(failedToSave(path));
     } catch (...) {
@@ -325,25 +332,136 @@ BankListInfo readBankList(const QString& path, bool withEmployees) {
         info.paymentOrderDate = t.GetFieldData(4);
         t.Next();
         info.kindCode = t.GetFieldData(2);
+        auto cellsOf = [&t] {
+            std::array<QString, 7> cells;
+            for (int f = 0; f < 7; ++f) cells[f] = t.GetFieldData(f + 1);
+            return cells;
+        };
+        Totaliser sum;
+        auto addAmount = [&](const QString& text) {
+            double amount = 0.0;
+            if (parseAmount(text, amount))
+                sum.add(amount);
+            else
+                info.rowsSumReadable = false;
+        };
         if (withEmployees) {
+            info.head.reserve(kBankListHeadRows);
+            t.First();
+            for (int row = 1; row <= kBankListHeadRows; ++row) {
+                if (row > 1) t.Next();
+                info.head.push_back(cellsOf());
+            }
             info.employees.reserve(n - 7);
-            while (t.RecNo() < 6) t.Next();
             for (qint32 row = 7; row < n; ++row) {
                 t.Next();
-                std::array<QString, 7> cells;
-                for (int f = 0; f < 7; ++f) cells[f] = t.GetFieldData(f + 1);
-                info.employees.push_back(std::move(cells));
+                info.employees.push_back(cellsOf());
+                addAmount(info.employees.back()[5]);
             }
         } else {
-            t.Last();
-            t.Prior();
+            while (t.RecNo() < kBankListHeadRows) t.Next();
+            for (qint32 row = 7; row < n; ++row) {
+                t.Next();
+                addAmount(t.GetFieldData(6));
+            }
         }
+        info.rowsSum = sum.total();
         info.lastEmployeeNumber = t.GetFieldData(1);
         t.Last();
         info.total = t.GetFieldData(6);
+        if (withEmployees) info.totalRow = cellsOf();
     }
     t.Close();
     return info;
+}
+
+bool BankListInfo::totalAgrees() const {
+    if (!hasEmployees()) return true;
+    double fileTotal = 0.0;
+    if (!rowsSumReadable || !parseAmount(total, fileTotal)) return false;
+    return std::llround(roundHundredths(rowsSum) * 100.0) == std::llround(roundHundredths(fileTotal) * 100.0);
+}
+
+QString totalMismatchText(const QString& fileName, const BankListInfo& info) {
+    if (info.totalAgrees()) return {};
+    const QString rows = info.rowsSumReadable ? bankListAmountText(info.rowsSum)
+                                              : u("не подсчитать: в одной из строк сумма не число");
+    return u("В файле списка %1 сумма не сходится: сумма строк %2, а в строке «ИТОГО:» %3. Файл "
+             "изменён после формирования или повреждён.")
+        .arg(fileName, rows, info.total.isEmpty() ? u("пусто") : info.total);
+}
+
+namespace {
+
+// A value as the file gives it back: in the DOS code page, blanks at both ends dropped.
+QString asStored(const QString& text) {
+    QByteArray bytes = ConvertCodePage(text);
+    qsizetype b = 0, e = bytes.size();
+    while (b < e && uchar(bytes[b]) <= 0x20) ++b;
+    while (e > b && uchar(bytes[e - 1]) <= 0x20) --e;
+    return ConvertCodePage(bytes.mid(b, e - b));
+}
+
+}  // namespace
+
+QString verifyBankList(const QString& path, const BankListHeader& h,
+                       const std::vector<BankListRowRef>& rows) {
+    BankListInfo info;
+    try {
+        info = readBankList(path, true);
+    } catch (const EDBFError& e) {
+        return e.message();
+    }
+    const qint32 records = qint32(rows.size()) + 7;
+    if (info.recordCount != records)
+        return u("в файле %1 строк вместо %2").arg(info.recordCount).arg(records);
+    if (rows.empty()) return {};
+
+    auto differs = [](int row, int field, const QString& found, const QString& meant) {
+        return u("строка %1, поле %2: в файле «%3», должно быть «%4»").arg(row).arg(field).arg(found, meant);
+    };
+    const QString none;
+    const QString headings[7] = {u("№ п/п"),    u("Номер счета"), u("Фамилия"),   u("Имя"),
+                                 u("Отчество"), u("Сумма"),       u("Примечание")};
+    const std::array<const QString*, 7> head[kBankListHeadRows] = {
+        {&h.bankName, &none, &none, &none, &none, &none, &none},
+        {nullptr, &h.paymentOrderNumber, nullptr, &h.paymentOrderDate, &none, &none, &none},
+        {nullptr, &h.kindCode, &h.currency, &none, &none, &none, &none},
+        {nullptr, &h.organization, &h.ogrn, &h.account, &none, &none, &none},
+        {nullptr, &h.contractNumber, nullptr, &h.contractDate, &none, &none, &none},
+        {&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5], &headings[6]},
+    };
+    const QString fixed[kBankListHeadRows][7] = {{},
+                                                 {u("К платежному поручению №"), {}, u("от")},
+                                                 {u("Зачисление")},
+                                                 {u("Наименование,ОГРН,№ банк.счета")},
+                                                 {u("По договору:"), {}, u("от")},
+                                                 {}};
+    for (int r = 0; r < kBankListHeadRows; ++r)
+        for (int f = 0; f < 7; ++f) {
+            const QString meant = asStored(head[r][f] ? *head[r][f] : fixed[r][f]);
+            if (info.head[r][f] != meant) return differs(r + 1, f + 1, info.head[r][f], meant);
+        }
+
+    Totaliser total;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BankListRowRef& r = rows[i];
+        const QString amount = bankListAmountText(r.amount);
+        const QString* cells[7] = {r.number, r.account, r.surname, r.name, r.patronymic, &amount, &none};
+        for (int f = 0; f < 7; ++f) {
+            const QString meant = asStored(*cells[f]);
+            if (info.employees[i][f] != meant) return differs(int(i) + 7, f + 1, info.employees[i][f], meant);
+        }
+        total.add(r.amount);
+    }
+    const QString label = u("ИТОГО:"), sum = bankListAmountText(total.total());
+    const QString* last[7] = {&none, &label, &none, &none, &none, &sum, &none};
+    for (int f = 0; f < 7; ++f)
+        if (info.totalRow[f] != *last[f]) return differs(records, f + 1, info.totalRow[f], *last[f]);
+    if (info.employeeCount != int(rows.size()))
+        return u("в файле %1 сотрудников вместо %2").arg(info.employeeCount).arg(rows.size());
+    if (!info.totalAgrees()) return totalMismatchText(QFileInfo(path).fileName(), info);
+    return {};
 }
 
 }  // namespace zorvik

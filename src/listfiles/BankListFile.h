@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace zorvik {
@@ -81,8 +82,12 @@ QString checkBankListRefs(const BankListHeader& header, const std::vector<BankLi
 // Every failure is an EDBFError. clock gives the header date (null: the system clock).
 void writeBankList(const QString& path, const BankListHeader& header, const std::vector<BankListRow>& rows,
                    const Clock* clock = nullptr);
+// The written temporary file is read back with verifyBankList before it takes the list's name; a
+// difference is an EDBFError and the old list stays. afterWrite, when set, runs on the temporary
+// file just before that check (tests change the file there).
 void writeBankListRefs(const QString& path, const BankListHeader& header,
-                       const std::vector<BankListRowRef>& rows, const Clock* clock = nullptr);
+                       const std::vector<BankListRowRef>& rows, const Clock* clock = nullptr,
+                       const std::function<void(const QString&)>& afterWrite = {});
 
 // The writing itself, on the given table and file name, without the check and the temporary file:
 // CreateTable, Close, the language byte, Open, rows 1-6, the employee rows with their numbers,
@@ -105,11 +110,32 @@ struct BankListInfo {
     QString total;                                  // last row, field 6
     int employeeCount = 0;                          // RecordCount - 7, never below 0
 
+    // Rows 1 to 6 and the last row, fields 1..7 (read with the employees).
+    std::vector<std::array<QString, 7>> head;
+    std::array<QString, 7> totalRow;
+    // The employee rows' amounts (field 6) summed as forming sums them; rowsSumReadable is false
+    // when one of them is not a number.
+    double rowsSum = 0.0;
+    bool rowsSumReadable = true;
+
     bool hasEmployees() const { return recordCount > 7; }
+    // The rows' sum and the file's own total row say the same (a file without employee rows
+    // has nothing to disagree about).
+    bool totalAgrees() const;
 };
 
 // Opens the file exclusively and reads it; TDBF's errors pass through. withEmployees = false
 // leaves employees empty (the rest is read all the same), for windows that list many files.
 BankListInfo readBankList(const QString& path, bool withEmployees = true);
+
+// The clerk's message for a list whose rows do not add up to its total row, naming the file, the
+// rows' sum and the total; empty when they agree.
+QString totalMismatchText(const QString& fileName, const BankListInfo& info);
+
+// Reads the written file back through readBankList and compares every cell, the record count,
+// the total and the number of employees with what was meant to be written. Empty when they
+// agree; otherwise the first difference, for the clerk.
+QString verifyBankList(const QString& path, const BankListHeader& header,
+                       const std::vector<BankListRowRef>& rows);
 
 }  // namespace zorvik

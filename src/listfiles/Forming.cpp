@@ -1,5 +1,6 @@
 #include "listfiles/Forming.h"
 
+#include "platform/BankCodes.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "store/TTableView.h"
@@ -119,6 +120,17 @@ ReportData reportData(const Organization& org, const PaymentOrder& order, std::v
     }
     d.total = total.total();
     return d;
+}
+
+std::vector<AccountKeyFailure> accountKeyFailures(const Organization& org,
+                                                  const std::vector<BankListRowRef>& rows) {
+    std::vector<AccountKeyFailure> out;
+    if (!isBikText(org.bik.trimmed())) return out;
+    if (accountKeyFails(org.bik, org.account))
+        out.push_back({u("Организация «%1»").arg(org.name.trimmed()), org.account.trimmed()});
+    for (const BankListRowRef& r : rows)
+        if (accountKeyFails(org.bik, *r.account)) out.push_back({r.surname->trimmed(), r.account->trimmed()});
+    return out;
 }
 
 QString checkListFileName(const QString& fileName) {

@@ -17,6 +17,7 @@ class TTableView;
 struct Organization {
     QString name, ogrn, bank, account, currency, branch, contractNumber, contractDate;
     QString chiefAccountant, payrollAccountant;
+    QString bik;  // "БИК банка": empty when the accounts are not checked
 };
 
 // The payment order the list goes with.
@@ -41,6 +42,16 @@ std::vector<ReportRow> payrollRows(const TTableView& zarplata);
 // The printed list: amounts rounded, the total summed as in the list file, the kind's text.
 ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
                       bool filial);
+
+// An account whose control key does not match the bank's BIC: who holds it, and the account.
+struct AccountKeyFailure {
+    QString who;  // the employee's surname, or the organization
+    QString account;
+};
+// The organization's own account first, then every payroll row whose account fails the check
+// against org.bik, in list order; empty when org.bik is not nine digits.
+std::vector<AccountKeyFailure> accountKeyFailures(const Organization& org,
+                                                  const std::vector<BankListRowRef>& rows);
 
 // Empty when the file name built from the filial letter and the branch number names a file in the
 // lists folder; otherwise the message for the clerk.

@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "listfiles/TAccountKeysForm.h"
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
 #include "platform/Files.h"
@@ -38,6 +39,7 @@ Organization organizationOf(const TForm1& main) {
     o.contractDate = f->MaskEdit1->shownText();
     o.chiefAccountant = f->LabeledEdit9->text();
     o.payrollAccountant = f->LabeledEdit10->text();
+    o.bik = f->LabeledEdit14->text();
     return o;
 }
 
@@ -86,6 +88,12 @@ bool FormingCommands::FormList(const PaymentOrder& order) {
     if (QString problem = checkBankListRefs(header, rows); !problem.isEmpty()) {
         p.message(problem, u("Внимание"), MsgIcon::Warning);
         return false;
+    }
+
+    // Accounts the bank would reject, the organization's own among them, before anything is written.
+    if (const std::vector<AccountKeyFailure> bad = accountKeyFailures(org, rows); !bad.empty()) {
+        TAccountKeysForm keys(org.bik, bad, &f1_);
+        if (f1_.platform().modal->exec(keys) != QDialog::Accepted) return false;
     }
 
     // The old list is replaced only once the new one is complete.

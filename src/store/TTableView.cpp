@@ -2,6 +2,8 @@
 
 #include "store/Collation.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -194,8 +196,18 @@ void TTableView::load() {
     forgetSearches();
     QStringList cols;
     for (const QString& f : schema_.fields) cols << quoted(f);
+    {
+        Stmt count(db_, "SELECT count(*) FROM " + quoted(schema_.table));
+        if (sqlite3_step(count.s) == SQLITE_ROW) rows_.reserve(sqlite3_column_int(count.s, 0));
+    }
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
     const int n = int(schema_.fields.size());
+    // First names, patronymics and notes repeat from row to row: the rows share one copy of each
+    // text (a large directory holds a few hundred distinct first names).
+    QVector<bool> shared(n, false);
+    for (const char* f : {"Имя", "Отчество", "Примечание"})
+        if (int i = FieldIndex(QString::fromUtf8(f)); i > 0) shared[i] = true;
+    QHash<QByteArray, QString> texts;
     while (sqlite3_step(st.s) == SQLITE_ROW) {
         Row r;
         r.values.resize(n);
@@ -215,8 +227,21 @@ void TTableView::load() {
                                       : QVariant(QString::number(sqlite3_column_double(st.s, i), 'g', 15));
                     break;
                 default: {
-                    QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
-                                                  sqlite3_column_bytes(st.s, i));
+                    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.s, i));
+                    const int length = sqlite3_column_bytes(st.s, i);
+                    if (shared[i] && length <= 64) {
+                        auto it = texts.constFind(QByteArray::fromRawData(bytes, length));
+                        if (it != texts.constEnd()) {
+                            r.values[i] = *it;
+                            break;
+                        }
+                        if (texts.size() < 50000) {
+                            r.values[i] =
+                                *texts.insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
+                            break;
+                        }
+                    }
+                    QString t = QString::fromUtf8(bytes, length);
                     if (schema_.numeric[i]) {
                         bool ok = false;
                         double d = QString(t).replace(',', '.').toDouble(&ok);
@@ -253,12 +278,18 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// The first four code units of a sort key as one number (missing ones as 0): two keys whose
-// prefixes differ compare as their prefixes do, so most comparisons of a sort are one of numbers.
-quint64 keyPrefix(const QString& k) {
-    quint64 p = 0;
-    const qsizetype n = std::min<qsizetype>(k.size(), 4);
-    for (qsizetype i = 0; i < 4; ++i) p = (p << 16) | (i < n ? k[i].unicode() : 0u);
+// The first eight code units of a sort key as two numbers (missing ones as 0): two keys whose
+// prefixes differ compare as their prefixes do, so most comparisons of a sort are of numbers.
+struct KeyPrefix {
+    quint64 hi = 0, lo = 0;
+    bool operator==(const KeyPrefix&) const = default;
+    bool operator<(const KeyPrefix& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+};
+KeyPrefix keyPrefix(const QString& k) {
+    KeyPrefix p;
+    const qsizetype n = k.size();
+    for (qsizetype i = 0; i < 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = 4; i < 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
     return p;
 }
 }  // namespace
@@ -266,13 +297,13 @@ quint64 keyPrefix(const QString& k) {
 void TTableView::ensureOrder() {
     if (orderValid_) return;
     struct Item {
-        quint64 prefix;
+        KeyPrefix prefix;
         int row;
     };
     std::vector<Item> items(size_t(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) items[size_t(i)] = {keyPrefix(rows_[i].sortKey), i};
     std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
         return before(a.row, b.row);
     });
     order_.resize(rows_.size());

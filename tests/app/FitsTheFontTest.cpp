@@ -8,10 +8,12 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -270,4 +272,11 @@ TEST(FitsTheFont, ACutCellShowsItsWholeTextAsATooltip) {
     g->SetColumnWidth(1, 30);                       // the clerk narrows the column
     EXPECT_EQ(g->cutCellText(surname), u("Большеземельцев"));
     EXPECT_EQ(g->cutCellText(g->model()->index(0, 5)), QString());
+    // Hovering the cut cell shows the tooltip.
+    g->show();
+    const QPoint at = g->visualRect(surname).center();
+    QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), u("Большеземельцев"));
+    QToolTip::hideText();
 }

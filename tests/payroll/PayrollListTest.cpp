@@ -371,6 +371,9 @@ QStringList drawnSurnames(TRxDBGrid* g) {
 TEST_F(PayrollList, AddAllShowsTheListWhileTheDuplicateQuestionIsOpen) {
     employees(numbered(3));
     fx.addPayroll(u("Сотрудник03"), u("Имя"), u("Отчество"), 7, u("Сотрудник03-счёт"));
+    // More rows than the question shows: a grid told nothing would draw blank lines for them.
+    fx.addPayroll(u("Юрьев"), u("Имя"), u("Отчество"), 8, u("Юрьев-счёт"));
+    fx.addPayroll(u("Яковлев"), u("Имя"), u("Отчество"), 9, u("Яковлев-счёт"));
     TRxDBGrid* grid = fx.f1().RxDBGrid3;
     QStringList atQuestion, atAmount;
     fx.prompter().onAsk = [&](const PromptRecord&) { atQuestion = drawnSurnames(grid); };
@@ -385,9 +388,10 @@ TEST_F(PayrollList, AddAllShowsTheListWhileTheDuplicateQuestionIsOpen) {
     EXPECT_EQ(fx.prompter().texts(),
               QStringList{u("Сотрудник с таким номером счёта уже существует. Действительно добавить?")});
     EXPECT_EQ(atQuestion, QStringList{u("Сотрудник03")});  // the entry with that account, no blank lines
-    EXPECT_EQ(atAmount, QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03")}));
-    EXPECT_EQ(drawnSurnames(grid),
-              QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03"), u("Сотрудник03")}));
+    EXPECT_EQ(atAmount,
+              QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03"), u("Юрьев"), u("Яковлев")}));
+    EXPECT_EQ(drawnSurnames(grid), QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03"),
+                                                u("Сотрудник03"), u("Юрьев"), u("Яковлев")}));
 }
 
 TEST_F(PayrollList, AddAllFollowsTheSearch) {
