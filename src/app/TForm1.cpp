@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "widgets/Look.h"
+#include "widgets/NoControlChars.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TValueLabel.h"
 #include "widgets/TabOrder.h"
@@ -152,7 +153,7 @@ const WidthDefaults kWidths[3] = {
 
 }  // namespace
 
-TForm1::TForm1(Platform& platform)
+TForm1::TForm1(Platform& platform, const StoreOpener& openStore)
     : QMainWindow(nullptr), platform_(platform), store_(platform.folder.database(), this) {
     setObjectName("TForm1");
     setWindowTitle(u(ZORVIK_PRODUCT_NAME));
@@ -195,12 +196,15 @@ TForm1::TForm1(Platform& platform)
     // the grid; on the second tab the buttons between the grids come before the right grid.
     PageControl1->setAccessibleName(u("Вкладки главного окна"));
     chainTabOrder({PageControl1->tabBar(), RxDBGrid1, Edit1, Edit2, Edit3, Edit4, Edit8, BitBtn6, BitBtn7,
-                   BitBtn8, BitBtn1, BitBtn2, BitBtn3});
+                   BitBtn8, BitBtn1, BitBtn2, BitBtn16, BitBtn3});
     chainTabOrder({BitBtn3, RxDBGrid2, BitBtn14, Button13, RxDBGrid3, Edit10, BitBtn4, BitBtn15, BitBtn9,
                    BitBtn10, BitBtn11, BitBtn12, BitBtn13});
 
     // The database opens while the window is created; the first grid's widths follow.
-    store_.Open();
+    if (openStore)
+        openStore(store_);
+    else
+        store_.Open();
     ReadGridWidths(1);
 }
 
@@ -237,6 +241,7 @@ void TForm1::buildEmployeesTab() {
         auto* e = new QLineEdit(GroupBox1);
         e->setObjectName(f.name);
         e->setMaxLength(f.maxLen);
+        refuseControlChars(e);
         *f.lab = labelFor(e, u(f.caption), GroupBox1);
         (*f.lab)->move(16, y);
         (*f.lab)->adjustSize();
@@ -279,6 +284,7 @@ void TForm1::buildEmployeesTab() {
 
     BitBtn1 = button(t, "BitBtn1", "Удалить сотрудника", 8, 515, 160);
     BitBtn2 = button(t, "BitBtn2", "Изменить", 176, 515, 110);
+    BitBtn16 = button(t, "BitBtn16", "История выплат", 294, 515, 140);
     BitBtn3 = button(t, "BitBtn3", "Импорт сотрудников", 755, 565, 170);
     BitBtn6 = button(t, "BitBtn6", "Сохранить изменения", 580, 475, 180);
     BitBtn7 = button(t, "BitBtn7", "Добавить сотрудника", 780, 475, 200);
@@ -391,7 +397,11 @@ void TForm1::buildMenus() {
     PopupMenu2->setObjectName("PopupMenu2");
     N3 = action(PopupMenu2, "N3", "Изменить");
     N4 = action(PopupMenu2, "N4", "Удалить сотрудника");
-    PopupMenu2->addActions({N3, N4});
+    N16 = action(PopupMenu2, "N16", "История выплат");
+    N16->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    N16->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    TabSheet1->addAction(N16);
+    PopupMenu2->addActions({N3, N4, N16});
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     N6 = action(PopupMenu3, "N6", "Добавить в список на ЗП");
@@ -413,10 +423,17 @@ void TForm1::FormCreate() {
     if (codePageRepair) codePageRepair();
     TSettingsStore ini(folder().settings());
     if (Label8->text().isEmpty()) Label8->setText("1");
+    // This run holds the database, so no other copy works on the folder: what an interrupted run
+    // left behind can go. A read-only run writes nothing at all.
+    if (!store_.ReadOnly()) removeLeftovers(folder());
     SortBoth();
     UpdateEmployeeCount();
     UpdatePayrollCount();
-    RenumberPayroll();
+    if (store_.ReadOnly()) {
+        if (Zarplata().RecordCount() > 0) Zarplata().MoveTo(1);
+    } else {
+        RenumberPayroll();
+    }
     RecomputeTotal();
     Label8->setText(ini.option("otkrit", "1"));
 }
@@ -438,7 +455,8 @@ void TForm1::FormActivateStep() {
 QString TForm1::TitleText() const {
     QString org = Form2 ? Form2->LabeledEdit1->text()
                         : TSettingsStore(platform_.folder.settings()).option("organizaciya", "0");
-    return u(ZORVIK_TITLE_LABEL) + " - " + org;
+    const QString title = u(ZORVIK_TITLE_LABEL) + " - " + org;
+    return store_.ReadOnly() ? title + u(" (только чтение: база данных повреждена)") : title;
 }
 
 void TForm1::UpdateTitle() { setWindowTitle(TitleText()); }
@@ -518,6 +536,7 @@ void TForm1::ApplyLayout() {
     setLeft(GroupBox1, W - 440);
     setTop(BitBtn1, H - 125);
     setTop(BitBtn2, H - 125);
+    setTop(BitBtn16, H - 125);
     BitBtn3->move(W - 255, H - 75);
     setTop(Label14, H - 75);
     setTop(Label15, H - 75);
@@ -560,7 +579,7 @@ void TForm1::fitLayout() {
     // The tab's page lies inside the page control's frame (2 pixels a side).
     const int right = W - 4;
     keepApart({Label14, Label15, BitBtn3}, 6, right);
-    keepApart({BitBtn1, BitBtn2}, 8, GroupBox1->x() - 4);
+    keepApart({BitBtn1, BitBtn2, BitBtn16}, 8, GroupBox1->x() - 4);
     keepApart({BitBtn6, BitBtn7}, 8, right);
     keepApart({BitBtn6, BitBtn8}, 8, right);
     keepApart({Label21, Label8, Label22, Label23}, 6, right);

@@ -28,8 +28,10 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the controls and opens the database (DataStoreError when it cannot be opened).
-    explicit TForm1(Platform& platform);
+    // Builds the controls and opens the database through openStore (by default a plain Open;
+    // DataStoreError when it cannot be opened).
+    using StoreOpener = std::function<void(TDataStore&)>;
+    explicit TForm1(Platform& platform, const StoreOpener& openStore = {});
     ~TForm1() override;
 
     Platform& platform() { return platform_; }
@@ -84,6 +86,7 @@ public:
     QLabel *Label12, *Label7, *Label13, *Label16;
     QProgressBar* ProgressBar1;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn6, *BitBtn7, *BitBtn8;
+    QPushButton* BitBtn16;  // "История выплат"
     QLabel *Label14, *Label15;
     QTreeWidget* ListView1;
     QPushButton *Button2, *Button3, *n18;
@@ -103,6 +106,7 @@ public:
     QMenu* N9;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
     QAction *N2, *N1, *N11, *N5, *N3, *N4, *N6;
+    QAction* N16;  // "История выплат" (Ctrl+H on the employee tab)
 
 signals:
     void activated();

@@ -36,7 +36,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         {&LabeledEdit14, "LabeledEdit14", "БИК банка", 9, 290, 128, 100},
         {&LabeledEdit4, "LabeledEdit4", "№ Договора", 30, 16, 178, 260},
         {&LabeledEdit8, "LabeledEdit8", "Первые 4 символа идентификатора вашей организации", 4, 16, 228, 80},
-        {&LabeledEdit11, "LabeledEdit11", "Путь к программе SBERSIGN", 0, 16, 278, 490},
+        {&LabeledEdit11, "LabeledEdit11", "Путь к программе SBERSIGN", 1024, 16, 278, 490},
         {&LabeledEdit9, "LabeledEdit9", "Главный бухгалтер", 100, 16, 328, 524},
         {&LabeledEdit10, "LabeledEdit10", "Бухгалтер по зарплате", 100, 16, 378, 524},
     };
@@ -72,6 +72,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     QLabel* l1 = labelFor(RxCalcEdit1, u("Номер списка"), this);
     l1->move(290, 410);
     RxCalcEdit2->setMaxLength(3);
+    RxCalcEdit1->setMaxLength(4);  // list numbers are 1 to 999; 1000 and above is put back to 1
 
     CheckBox1 = new QCheckBox(u("Счета физических лиц,  открытые в филиале-получателе."), this);
     CheckBox1->setObjectName("CheckBox1");

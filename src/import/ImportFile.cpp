@@ -6,6 +6,7 @@
 #include "import/XlsReader.h"
 #include "import/XlsxReader.h"
 #include "import/XmlRegister.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -84,9 +85,11 @@ ImportBook readImportBytes(const QByteArray& bytes, const QString& name) {
 
 ImportBook readImportFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!QFileInfo(path).isFile()) fail(name, u("Файл не найден."));
-    if (!f.open(QIODevice::ReadOnly)) fail(name, u("Файл не открывается: ") + f.errorString());
+    if (fileKindOf(path) == FileKind::Missing) fail(name, u("Файл не найден."));
+    QFile f;
+    // Checked before the open: a FIFO or a device never blocks nor floods the import.
+    if (const QString problem = openRegularFile(f, path, QIODevice::ReadOnly); !problem.isEmpty())
+        fail(name, u("Файл не открывается: ") + problem + ".");
     if (f.size() > kMaxImportFileBytes) fail(name, u("Файл слишком большой для списка сотрудников."));
     const QByteArray bytes = f.read(kMaxImportFileBytes + 1);
     if (f.error() != QFileDevice::NoError) fail(name, u("Ошибка чтения файла: ") + f.errorString());

@@ -2,9 +2,12 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "app/TForm2.h"
 #include "import/ImportFile.h"
 #include "import/ImportStore.h"
+#include "platform/BankCodes.h"
 #include "platform/Text.h"
+#include "widgets/TLabeledEdit.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -93,9 +96,10 @@ TForm5::TForm5(TForm1& main) : QDialog(&main), main_(main) {
     ListViewImport->setUniformRowHeights(true);
     ListViewImport->setSelectionMode(QAbstractItemView::SingleSelection);
     ListViewImport->setHeaderLabels({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"),
-                                     u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание")});
-    const int widths[] = {36, 95, 150, 100, 125, 165, 40, 55, 300};
-    for (int c = 0; c < 9; ++c) ListViewImport->setColumnWidth(c, widths[c]);
+                                     u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание"),
+                                     u("Контрольный ключ")});
+    const int widths[] = {36, 95, 150, 100, 125, 165, 40, 55, 300, 200};
+    for (int c = 0; c <= ColKey; ++c) ListViewImport->setColumnWidth(c, widths[c]);
     connect(ListViewImport, &QTreeWidget::itemChanged, this, [this] {
         if (!filling_) updateInfo();
     });
@@ -254,26 +258,30 @@ void TForm5::rebuildList() {
         people_ = readPeople(table_, map_, false, &totalRows_);
         markDuplicates(people_, directoryAccounts(main_.store()));
     }
+    // With the bank's BIC set, an account whose control key does not match comes unticked.
+    const QString bik = main_.Form2 ? main_.Form2->LabeledEdit14->text().trimmed() : QString();
     QList<QTreeWidgetItem*> items;
     items.reserve(people_.size());
     for (int i = 0; i < people_.size(); ++i) {
         const ImportPerson& p = people_[i];
+        const bool badKey = accountKeyFails(bik, p.account);
         auto* item = new QTreeWidgetItem({QString(), p.filial, shownText(p.surname), shownText(p.name),
                                           shownText(p.patronymic), shownText(p.account), p.kind, p.currency,
-                                          p.remark});
+                                          p.remark, badKey ? u("не сходится с БИК %1").arg(bik) : QString()});
         item->setData(ColCheck, kPersonRole, i);
         const QString where = u("Строка %1 файла").arg(p.line);
-        for (int c = 0; c <= ColRemark; ++c)
+        for (int c = 0; c <= ColKey; ++c)
             item->setToolTip(c, p.remark.isEmpty() ? where : where + u(": ") + p.remark);
         if (p.canTake()) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(ColCheck, p.takenAtFirst() ? Qt::Checked : Qt::Unchecked);
-            if (!p.takenAtFirst())
-                for (int c = 0; c <= ColRemark; ++c) item->setForeground(c, QColor(0x80, 0x60, 0x00));
+            const bool taken = p.takenAtFirst() && !badKey;
+            item->setCheckState(ColCheck, taken ? Qt::Checked : Qt::Unchecked);
+            if (!taken)
+                for (int c = 0; c <= ColKey; ++c) item->setForeground(c, QColor(0x80, 0x60, 0x00));
         } else {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // no box: it cannot be ticked
             item->setText(ColCheck, u("—"));
-            for (int c = 0; c <= ColRemark; ++c) item->setForeground(c, QColor(0xB0, 0x00, 0x00));
+            for (int c = 0; c <= ColKey; ++c) item->setForeground(c, QColor(0xB0, 0x00, 0x00));
         }
         items << item;
     }

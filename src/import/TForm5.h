@@ -37,7 +37,8 @@ public:
         ColAccount,
         ColKind,
         ColCurrency,
-        ColRemark
+        ColRemark,
+        ColKey  // "Контрольный ключ": the account against the bank's BIC
     };
     // The fields the clerk can map, in the order of the mapping controls.
     static constexpr std::array<ImportField, 8> kMappedFields = {

@@ -45,7 +45,10 @@ QString employeeName(const BankListRowRef& r) {
     QStringList parts;
     for (const QString* p : {r.surname, r.name, r.patronymic})
         if (!p->trimmed().isEmpty()) parts << p->trimmed();
-    return parts.join(' ');
+    QString name = parts.join(' ');
+    for (QChar& c : name)
+        if (isControlChar(c)) c = ' ';  // shown in a message, never as it is
+    return name.simplified();
 }
 
 // One cell: the table's language byte says DOS text, so the text goes in through ConvertCodePage.
@@ -123,6 +126,29 @@ QString bankListAmountText(double amount) {
     return n < 0 ? amountFileText(amount) : QString::fromLatin1(text, n);
 }
 
+namespace {
+
+// How the clerk reads a control character that should never have got into a value.
+QString controlCharName(QChar c) {
+    switch (c.unicode()) {
+        case 0x00:
+            return u("нулевой символ");
+        case 0x09:
+            return u("табуляция");
+        case 0x0A:
+        case 0x0D:
+        case 0x2028:
+        case 0x2029:
+            return u("перевод строки");
+        case 0x1B:
+            return u("Esc");
+        default:
+            return u("управляющий символ с кодом %1").arg(c.unicode());
+    }
+}
+
+}  // namespace
+
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
     return checkBankListRefs(h, refsOf(rows));
 }
@@ -140,8 +166,14 @@ QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRow
         {&h.contractNumber, "№ Договора"},
         {&h.contractDate, "Дата договора"},
     };
-    for (const auto& [value, label] : settings)
+    for (const auto& [value, label] : settings) {
         if (!fits(*value)) return tooLong(u(label));
+        // Such a character would break the bank's reading of the file.
+        if (const qsizetype at = firstControlChar(*value); at >= 0)
+            return u("В поле \"%1\" есть недопустимый знак (%2). Исправьте значение поля. Список не "
+                     "сформирован.")
+                .arg(u(label), controlCharName(value->at(at)));
+    }
 
     Totaliser total;
     for (const BankListRowRef& r : rows) {
@@ -151,12 +183,18 @@ QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRow
             {r.number, "№ п/п"}, {r.account, "Номер счёта"}, {r.surname, "Фамилия"},
             {r.name, "Имя"},     {r.patronymic, "Отчество"},
         };
-        for (const auto& [value, label] : cells)
+        for (const auto& [value, label] : cells) {
             if (!fits(*value))
                 return u("Значение поля \"%1\" у сотрудника %2 (№ п/п %3) длиннее %4 символов (в файле "
                          "списка для него отведено %4 байт). Список не сформирован.")
                     .arg(u(label), employeeName(r), r.number->trimmed())
                     .arg(kBankListCellWidth);
+            if (const qsizetype at = firstControlChar(*value); at >= 0)
+                return u("В поле \"%1\" у сотрудника %2 (№ п/п %3) есть недопустимый знак (%4). Удалите "
+                         "строку из списка, исправьте сотрудника в справочнике и добавьте его снова. "
+                         "Список не сформирован.")
+                    .arg(u(label), employeeName(r), r.number->trimmed(), controlCharName(value->at(at)));
+        }
         total.add(r.amount);
     }
     if (!fits(bankListAmountText(total.total()))) return tooLong(u("Сумма по списку"));

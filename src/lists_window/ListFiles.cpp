@@ -46,7 +46,8 @@ bool TListFileInfo::complete() const { return holdsList() && listNumberValue(lis
 
 QString listColumnTitle(int column) {
     static const char* const titles[listColumnCount] = {
-        "Имя файла", "№ списка", "П/П №", "П/П от", "Число сотрудников", "Сумма", "Вид зачисления", "Путь"};
+        "Имя файла", "№ списка",       "П/П №", "П/П от",  "Число сотрудников",
+        "Сумма",     "Вид зачисления", "Путь",  "Проверка"};
     return column >= 0 && column < listColumnCount ? u(titles[column]) : QString();
 }
 
@@ -68,10 +69,14 @@ QString listColumnText(const TListFileInfo& r, int column) {
             return r.kind;
         case colPath:
             return r.path;
+        case colCheck:
+            return r.check;
         default:
             return {};
     }
 }
+
+QString totalMismatchMark() { return u("сумма не сходится"); }
 
 QString kindOfCreditText(const QString& code) {
     if (code.size() == 3 && code.startsWith(QLatin1String("00")) && code[2] >= '1' && code[2] <= '7')
@@ -109,6 +114,7 @@ TListFileInfo readListFileInfo(const QString& folder, const QString& fileName) {
         row.employeeCount = info.lastEmployeeNumber;
         row.total = info.total;
         row.kind = kindOfCreditText(info.kindCode);
+        if (!info.totalAgrees()) row.check = totalMismatchMark();
     }
     return row;
 }
@@ -136,8 +142,9 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
 
 void sweepArchive(const ProgramFolder& folder) {
     for (const QFileInfo& fi : listFilesIn(folder.archive())) {
-        const int year = fi.lastModified().date().year();
-        moveReplacing(fi.absoluteFilePath(), folder.archiveYear(year));
+        // A broken link or a file without a real date has no year folder: it stays where it is.
+        if (const std::optional<int> year = listFileYear(fi))
+            moveReplacing(fi.absoluteFilePath(), folder.archiveYear(*year));
     }
 }
 
@@ -225,9 +232,7 @@ void markReopened(TSettingsStore& s, int listNumber) {
 int copyListNumber(const TSettingsStore& s) { return s.optionInt("NDBF", 0); }
 
 bool deleteListFile(const ProgramFolder& folder, const QString& fileName) {
-    const QString path = folder.lists() + fileName;
-    QFile::remove(path);
-    return !QFileInfo::exists(path);
+    return removeFile(folder.lists() + fileName);
 }
 
 void sendToArchive(const ProgramFolder& folder, const QString& fileName) {
@@ -241,7 +246,7 @@ void extractFromArchive(const ProgramFolder& folder, const std::vector<QString>&
 }
 
 void deleteFiles(const std::vector<QString>& paths) {
-    for (const QString& path : paths) QFile::remove(path);
+    for (const QString& path : paths) removeFile(path);
 }
 
 }  // namespace zorvik

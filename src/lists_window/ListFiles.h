@@ -26,6 +26,7 @@ struct TListFileInfo {
     QString total;          // "Сумма"
     QString kind;           // "Вид зачисления"
     QString path;           // "Путь": the folder + the file name
+    QString check;  // "Проверка": totalMismatchMark() when the rows do not add up to the total
 
     // The file was read and holds a list (more than 7 records): copying needs no more.
     bool holdsList() const;
@@ -43,8 +44,11 @@ enum ListColumn {
     colTotal,
     colKind,
     colPath,
+    colCheck,  // after the documented columns
     listColumnCount
 };
+// "сумма не сходится"
+QString totalMismatchMark();
 QString listColumnTitle(int column);
 QString listColumnText(const TListFileInfo& row, int column);
 

@@ -2,13 +2,19 @@
 
 #include "app/Handlers.h"
 #include "app/TForm1.h"
+#include "app/TForm2.h"
 #include "app/Version.h"
 #include "lists_window/ListFiles.h"
 #include "lists_window/TForm10.h"
+#include "lists_window/XmlRegister.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "widgets/TLabeledEdit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +42,8 @@ ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10) : QObject(
     onTrigger(f10_.N4, this, p, [this] { N4Click(); });
     onTrigger(f10_.MenuItem1, this, p, [this] { Button2Click(); });
     onTrigger(f10_.N5, this, p, [this] { N5Click(); });
+    onClick(f10_.Button7, this, p, [this] { Button7Click(); });
+    onTrigger(f10_.N6, this, p, [this] { Button7Click(); });
     QTreeWidget* lv = f10_.ListView1;
     connect(lv->header(), &QHeaderView::sectionClicked, this,
             [this, &p](int column) { runGuarded(p, [this, column] { ListView1ColumnClick(column); }); });
@@ -67,6 +75,9 @@ void ListsWindowCommands::FormShow() {
         fillArchive();
     // The top row has the focus for the arrow keys, but a command waits for a row the clerk picks.
     f10_.FocusTopRow();
+    // Unless the payment history asked for one.
+    if (!f10_.SelectOnShow.isEmpty()) f10_.SelectPath(f10_.SelectOnShow);
+    f10_.SelectOnShow.clear();
 }
 
 void ListsWindowCommands::FormClose() { f10_.SortDirection = 1; }
@@ -201,6 +212,49 @@ void ListsWindowCommands::loadList(bool copy) {
     f1_.RecomputeTotal();
     f1_.UpdatePayrollCount();
     f10_.accept();
+}
+
+// ---- the XML register ----
+
+void ListsWindowCommands::Button7Click() {
+    const std::optional<TListFileInfo> row = f10_.Selected();
+    if (!row) return;
+    Prompter& p = f1_.prompter();
+    // The settings window's fields are the settings in memory, as forming reads them.
+    XmlRegisterSettings s;
+    if (const TForm2* f2 = f1_.Form2) {
+        s.inn = f2->LabeledEdit13->text();
+        s.bik = f2->LabeledEdit14->text();
+        s.branch = f2->LabeledEdit3->text();
+    }
+    s.xmlns = TSettingsStore(f1_.folder().settings()).option("xmlns", QString());
+    // Everything is checked before the clerk is asked where to put it.
+    XmlRegister reg;
+    try {
+        reg = xmlRegisterOf(readBankList(row->path, true), row->fileName, s, f1_.platform().clock->today());
+    } catch (const EDBFError& e) {
+        p.message(e.message(), u("Внимание"), MsgIcon::Warning);
+        return;
+    }
+    const QFileInfo list(row->path);
+    QString path =
+        f1_.platform().files->saveFile(&f10_, u("Сохранить реестр XML"), u("Реестр XML (*.xml)"),
+                                       list.absolutePath() + '/' + list.completeBaseName() + ".xml");
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xml");
+    if (const QString why = saveXmlRegister(path, reg); !why.isEmpty()) {
+        p.message(u("Реестр XML не сохранён: не удалось записать файл %1.\rПричина: %2")
+                      .arg(QDir::toNativeSeparators(path), why),
+                  u("Ошибка"), MsgIcon::Error);
+        return;
+    }
+    Totaliser total;
+    for (const XmlRegister::Employee& e : reg.employees) total.add(e.amount);
+    p.message(u("Реестр XML сохранён в файл %1.\rСотрудников: %2, сумма: %3")
+                  .arg(QDir::toNativeSeparators(path))
+                  .arg(reg.employees.size())
+                  .arg(amountScreenText(total.total())),
+              u("Внимание"), MsgIcon::Information);
 }
 
 }  // namespace zorvik

@@ -31,6 +31,7 @@ public slots:
     void Button5Click();  // delete
     void N4Click();       // copy as a new list
     void N5Click();       // delete in the archive
+    void Button7Click();  // "Сохранить реестр XML…"
 
 private:
     void show(int mode);

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "widgets/Look.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -42,6 +43,7 @@ TListFileInfo infoOf(const QTreeWidgetItem* item) {
     r.total = item->text(colTotal);
     r.kind = item->text(colKind);
     r.path = item->text(colPath);
+    r.check = item->text(colCheck);
     return r;
 }
 
@@ -72,7 +74,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     QHeaderView* header = ListView1->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    const int widths[listColumnCount] = {120, 75, 70, 90, 135, 110, 110, 0};
+    const int widths[listColumnCount] = {120, 75, 70, 90, 135, 110, 110, 0, 140};
     for (int c = 0; c < listColumnCount; ++c) ListView1->setColumnWidth(c, widths[c]);
     ListView1->setColumnHidden(colPath, true);
     lay->addWidget(ListView1, 1);
@@ -85,6 +87,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     Button5 = button(buttons_, "Button5", "Удалить", 120);
     button2Top_ = 160;
     Button2 = button(buttons_, "Button2", "Извлеч из архива", button2Top_);
+    Button7 = button(buttons_, "Button7", "Сохранить реестр XML…", button2Top_);
     Button4 = button(buttons_, "Button4", "Закрыть", 220);
     lay->addWidget(buttons_);
 
@@ -94,6 +97,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     N1 = action(PopupMenu1, "N1", "Открыть");
     N2 = action(PopupMenu1, "N2", "Удалить");
     N3 = action(PopupMenu1, "N3", "Отправить список в архив");
+    N6 = action(PopupMenu1, "N6", "Сохранить реестр XML…");
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
     MenuItem1 = action(PopupMenu2, "MenuItem1", "Извлеч из архива");
@@ -115,7 +119,7 @@ void TForm10::hideEvent(QHideEvent* e) {
 void TForm10::ApplyMode() {
     const bool lists = Mode == 0;
     setWindowTitle(lists ? u("Открыть файл З/П") : u("Архив"));
-    for (QPushButton* b : {Button1, Button3, Button5, Button6}) b->setVisible(lists);
+    for (QPushButton* b : {Button1, Button3, Button5, Button6, Button7}) b->setVisible(lists);
     Button2->setVisible(!lists);
     Button2->move(Button2->x(), lists ? button2Top_ : Button3->y());
     ListView1->setAccessibleName(lists ? u("Файлы списков") : u("Архив файлов списков"));
@@ -134,6 +138,13 @@ void TForm10::AddRows(const std::vector<TListFileInfo>& rows) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
                        (checks ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
         if (checks) item->setCheckState(colFileName, Qt::Unchecked);
+        // A list whose rows do not add up to its total stands out in the whole row.
+        if (!r.check.isEmpty()) {
+            for (int c = 0; c < listColumnCount; ++c) {
+                item->setForeground(c, QColor(0xB0, 0x00, 0x00));
+                item->setToolTip(c, r.check);
+            }
+        }
         items << item;
     }
     ListView1->addTopLevelItems(items);
@@ -185,6 +196,20 @@ std::vector<QString> TForm10::CheckedPaths() const {
         if (item->checkState(colFileName) == Qt::Checked) paths.push_back(item->text(colPath));
     }
     return paths;
+}
+
+bool TForm10::SelectPath(const QString& path) {
+    QTreeWidgetItem* found = nullptr;
+    const QString name = path.section('/', -1);
+    for (int i = 0; i < ListView1->topLevelItemCount() && !found; ++i)
+        if (ListView1->topLevelItem(i)->text(colPath) == path) found = ListView1->topLevelItem(i);
+    for (int i = 0; i < ListView1->topLevelItemCount() && !found; ++i)
+        if (ListView1->topLevelItem(i)->text(colFileName) == name) found = ListView1->topLevelItem(i);
+    if (!found) return false;
+    ListView1->setCurrentItem(found);
+    found->setSelected(true);
+    ListView1->scrollToItem(found);
+    return true;
 }
 
 void TForm10::FocusTopRow() {

@@ -42,6 +42,12 @@ public:
     std::vector<QString> CheckedPaths() const;
     // The top row has the focus for the arrow keys, but no row is selected.
     void FocusTopRow();
+    // Selects and shows the row of the file at path (or, when the archive sweep has moved it, of
+    // a file of the same name); false when there is none.
+    bool SelectPath(const QString& path);
+
+    // The list to select the next time the window is shown (the payment history sets it).
+    QString SelectOnShow;
 
     QTreeWidget* ListView1;
     QPushButton* Button1;  // "Отправить в архив"
@@ -50,8 +56,10 @@ public:
     QPushButton* Button4;  // "Закрыть"
     QPushButton* Button5;  // "Удалить"
     QPushButton* Button6;  // "Копировать"
+    QPushButton* Button7;  // "Сохранить реестр XML…"
     QMenu* PopupMenu1;
     QAction *N4, *N1, *N2, *N3;  // "Копировать", "Открыть", "Удалить", "Отправить список в архив"
+    QAction* N6;  // "Сохранить реестр XML…"
     QMenu* PopupMenu2;
     QAction *MenuItem1, *N5;  // "Извлеч из архива", "Удалить файл"
 

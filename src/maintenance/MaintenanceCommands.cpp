@@ -106,6 +106,15 @@ void MaintenanceCommands::reopenDatabase() {
 }
 
 void MaintenanceCommands::N13Click() {
+    // A damaged database open for browsing is neither copied among the backups (it would become
+    // the newest one) nor compacted over itself.
+    if (f1_.store().ReadOnly()) {
+        f1_.prompter().message(u("База данных %1 повреждена и открыта только для чтения: сжатие и резервное "
+                                 "копирование недоступны.")
+                                   .arg(QFileInfo(f1_.store().path()).fileName()),
+                               u("Внимание"), MsgIcon::Warning);
+        return;
+    }
     n18Click();
 
     const ProgramFolder& folder = f1_.folder();

@@ -4,6 +4,7 @@
 #include "app/OrganizationCommands.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "settings/TSettingsStore.h"
 
 // Subsystem headers.
 // employees
@@ -22,6 +23,7 @@
 #include "import/TForm5.h"
 // maintenance
 #include "maintenance/CodePageRepair.h"
+#include "maintenance/DatabaseRecovery.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/TForm7.h"
 // listfiles
@@ -31,6 +33,9 @@
 // lists_window
 #include "lists_window/ListsWindowCommands.h"
 #include "lists_window/TForm10.h"
+// history
+#include "history/HistoryCommands.h"
+#include "history/THistoryForm.h"
 
 namespace zorvik {
 
@@ -67,10 +72,26 @@ struct Program::Parts {
     // lists_window
     TForm10* form10 = nullptr;                   // owned by the main window
     ListsWindowCommands* listsWindow = nullptr;  // owned by the main window
+
+    // history
+    THistoryForm* history = nullptr;  // owned by the main window
 };
 
 Program::Program(Platform& platform) : platform_(platform), parts_(std::make_unique<Parts>()) {
-    form1_ = std::make_unique<TForm1>(platform_);
+    // A settings file found unsound is told once in this run, then left alone.
+    TSettingsStore::BeginRun(platform_.prompter);
+    try {
+        build();
+    } catch (...) {
+        TSettingsStore::EndRun();
+        throw;
+    }
+}
+
+void Program::build() {
+    // A damaged database is never written: restored from a backup, browsed read-only, or the
+    // run ends.
+    form1_ = std::make_unique<TForm1>(platform_, [this](TDataStore& s) { openDatabaseForRun(s, platform_); });
     TForm1& f1 = *form1_;
     // Hooks the main window's create step calls.
     // maintenance: code page repair
@@ -122,6 +143,10 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
     // lists_window: commands
     parts_->listsWindow = new ListsWindowCommands(f1, *parts_->form10);
 
+    // history: the window and its commands, after the lists window it opens
+    parts_->history = new THistoryForm(&f1);
+    new HistoryCommands(f1, *parts_->history, *parts_->form10);  // owned by the main window
+
     // signing: commands
     parts_->signing = new SigningCommands(f1, *parts_->form11, *form4_);
 
@@ -136,7 +161,7 @@ Program::Program(Platform& platform) : platform_(platform), parts_(std::make_uni
                      [this] { runGuarded(*platform_.prompter, [this] { platform_.modal->exec(*form2_); }); });
 }
 
-Program::~Program() = default;
+Program::~Program() { TSettingsStore::EndRun(); }
 
 MaintenanceCommands& Program::maintenance() { return *parts_->maintenance; }
 OrganizationCommands& Program::organization() { return *parts_->organization; }

@@ -35,6 +35,7 @@ public:
     ListsWindowCommands& listsWindow();
 
 private:
+    void build();
     Platform& platform_;
     std::unique_ptr<TForm1> form1_;
     TForm2* form2_ = nullptr;  // owned by the main window

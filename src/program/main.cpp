@@ -1,6 +1,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/Version.h"
+#include "maintenance/DatabaseRecovery.h"
 #include "program/Program.h"
 #include "program/StartOptions.h"
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<zorvik::Program> program;
     try {
         program = std::make_unique<zorvik::Program>(real.platform());
+    } catch (const zorvik::StartAbandoned&) {
+        return 1;  // the clerk chose to end rather than work on a damaged database
     } catch (...) {
         zorvik::showCurrentException(*real.platform().prompter);
         return 1;

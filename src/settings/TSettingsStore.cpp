@@ -2,14 +2,69 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Prompter.h"
+#include "platform/Text.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
+#include <QStringDecoder>
 
 namespace zorvik {
 namespace {
 
-// Settings files are small; anything much larger is not ours and reads as defaults.
-constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
+// How long a write waits for another writer of the same file to finish.
+constexpr int kLockWaitMs = 5000;
+
+struct Run {
+    QSet<QString> refused;  // absolute paths
+    Prompter* prompter = nullptr;
+};
+Run& run() {
+    static Run r;
+    return r;
+}
+
+QString runKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+void refuse(const QString& path, const QString& why) {
+    Run& r = run();
+    const QString key = runKey(path);
+    if (r.refused.contains(key)) return;
+    r.refused.insert(key);
+    if (r.prompter)
+        r.prompter->message(u("Файл настроек %1 не прочитан: %2.\r"
+                              "Программа работает с настройками по умолчанию и до конца работы ничего не "
+                              "запишет в этот файл. Исправьте или уберите его и запустите программу снова.")
+                                .arg(QDir::toNativeSeparators(key), why),
+                            u("Внимание"), MsgIcon::Warning);
+}
+
+QString strictly(QStringDecoder::Encoding encoding, const QByteArray& bytes, QString& text) {
+    QStringDecoder dec(encoding, QStringDecoder::Flag::Stateless);
+    text = dec.decode(bytes);
+    const bool halfUnit = encoding != QStringDecoder::Utf8 && bytes.size() % 2 != 0;
+    if (dec.hasError() || halfUnit) return u("текст файла испорчен (неверные байты в кодировке файла)");
+    return {};
+}
+
+// The text of a settings file: UTF-8 (ours), UTF-16 with its byte order mark (a text editor's
+// "Unicode"), or CP1251 (an old installation's). Empty on success, else why it is not text.
+QString decodeSettings(const QByteArray& bytes, QString& text) {
+    QString problem;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        problem = strictly(QStringDecoder::Utf8, bytes.mid(3), text);
+    else if (bytes.startsWith("\xFF\xFE"))
+        problem = strictly(QStringDecoder::Utf16LE, bytes.mid(2), text);
+    else if (bytes.startsWith("\xFE\xFF"))
+        problem = strictly(QStringDecoder::Utf16BE, bytes.mid(2), text);
+    else
+        text = isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromCp1251(bytes);
+    if (problem.isEmpty() && text.contains(QChar(0))) problem = u("в файле есть нулевые байты, это не текст");
+    if (!problem.isEmpty()) text.clear();
+    return problem;
+}
 
 bool isSectionLine(const QString& line, QString* name) {
     QString t = line.trimmed();
@@ -22,25 +77,43 @@ bool keyOf(const QString& line, QString& key, QString& value) {
     int eq = line.indexOf('=');
     if (eq <= 0) return false;
     key = line.left(eq).trimmed();
-    value = line.mid(eq + 1);
+    value = line.mid(eq + 1).trimmed();
     return !key.isEmpty();
 }
 
 }  // namespace
 
-QStringList TSettingsStore::readLines() const {
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxSettingsBytes) return {};
-    QByteArray bytes = f.readAll();
-    QString text = isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromCp1251(bytes);
+void TSettingsStore::BeginRun(Prompter* prompter) {
+    run().refused.clear();
+    run().prompter = prompter;
+}
+
+void TSettingsStore::EndRun() { run().prompter = nullptr; }
+
+bool TSettingsStore::Refused() const { return run().refused.contains(runKey(path_)); }
+
+bool TSettingsStore::readLines(QStringList& lines) const {
+    lines.clear();
+    if (Refused()) return false;
+    const FileBytes file = readRegularFile(path_, kMaxBytes);
+    if (file.missing) return true;
+    QString text;
+    QString problem = file.problem;
+    if (problem.isEmpty()) problem = decodeSettings(file.bytes, text);
+    if (!problem.isEmpty()) {
+        refuse(path_, problem);
+        return false;
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
-    return text.split('\n');
+    lines = text.split('\n');
+    return true;
 }
 
 QString TSettingsStore::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const QStringList lines = readLines();
+    QStringList lines;
+    if (!readLines(lines)) return def;
     bool inSection = false;
     for (const QString& line : lines) {
         QString name;
@@ -65,7 +138,13 @@ void TSettingsStore::WriteString(const QString& section, const QString& key, con
 }
 
 void TSettingsStore::WriteStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
-    QStringList lines = readLines();
+    if (Refused()) return;
+    // Read, change and save under a lock, so a second writer's keys are not lost between our read
+    // and our save; the save itself replaces the file in one rename.
+    QLockFile lock(path_ + ".lock");
+    if (!lock.tryLock(kLockWaitMs)) return;
+    QStringList lines;
+    if (!readLines(lines)) return;
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
     for (const auto& [key, value] : values) {
         QString clean = value;

@@ -2,6 +2,7 @@
 
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -75,8 +76,9 @@ ListSignatures findSignatures(const QString& tail, const QString& id1) {
 }
 
 QString readSignatureTail(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) cannotRead(path, f.errorString());
+    QFile f;
+    if (const QString problem = openRegularFile(f, path, QIODevice::ReadOnly); !problem.isEmpty())
+        cannotRead(path, problem);
     const qint64 size = f.size();
     const QByteArray head = f.read(12);
     qint64 tableEnd = 0;

@@ -45,6 +45,18 @@ int compareUpper(const QString& a, const QString& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// The clerk's reason a list may not go to the bank, read from the file now; empty when its rows
+// add up to its total.
+QString totalRefusal(const QString& path, const QString& fileName, const char* what) {
+    QString bad;
+    try {
+        bad = totalMismatchText(fileName, readBankList(path, false));
+    } catch (const EDBFError& e) {
+        bad = e.message();
+    }
+    return bad.isEmpty() ? bad : bad + u(" %1 такой список нельзя: сформируйте его заново.").arg(u(what));
+}
+
 QStringList cellsOf(const SignedListInfo& info) {
     return {info.fileName, info.listNumber, info.sum, info.signatures.first, info.signatures.second};
 }
@@ -208,6 +220,11 @@ void SigningCommands::BitBtn1Click() {
         const QString first = row->text(TForm11::ColSignature1);
         const QString second = row->text(TForm11::ColSignature2);
         if (first == tooManySignaturesText() || (!first.isEmpty() && !second.isEmpty())) return;
+        const QString name0 = row->text(TForm11::ColFileName);
+        if (QString bad = totalRefusal(f1_.folder().lists() + name0, name0, "Подписывать"); !bad.isEmpty()) {
+            p.message(bad, u("Внимание"), MsgIcon::Warning);
+            return;
+        }
         const QString carrier = first.isEmpty() ? u("Вставьте цифровой носитель с ЭЦП №1")
                                                 : u("Вставьте цифровой носитель с ЭЦП №2");
         if (!p.okCancel(carrier, u("Внимание"), MsgIcon::Information)) return;
@@ -251,6 +268,12 @@ void SigningCommands::BitBtn2Click() {
     QTreeWidgetItem* row = selectedRow();
     if (!row || row->text(TForm11::ColSum).isEmpty() || !rowChosen()) return;
     if (f11_.ListView1->topLevelItemCount() == 0) return;
+    const QString name = row->text(TForm11::ColFileName);
+    if (QString bad = totalRefusal(f1_.folder().lists() + name, name, "Сохранять для банка");
+        !bad.isEmpty()) {
+        f1_.prompter().message(bad, u("Внимание"), MsgIcon::Warning);
+        return;
+    }
     if (f1_.Form2) f1_.Form2->FolderPurpose = 2;
     form4_.FileToSave = row->text(TForm11::ColFileName);
     f1_.platform().modal->exec(form4_);

@@ -1,6 +1,8 @@
 #include "store/TDataStore.h"
 
+#include "platform/Files.h"
 #include "store/Fields.h"
+#include "store/SqliteErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,33 @@ QStringList columnsOf(sqlite3* db, const QString& table) {
     return cols;
 }
 
+// The first finding of the engine's quick check; empty when the file is sound.
+QString quickCheck(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    QString found;
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        found = QString::fromUtf8(t ? t : "");
+        if (found == QLatin1String("ok")) found.clear();
+    } else {
+        found = QString::fromUtf8(sqlite3_errmsg(db));
+        if (found.isEmpty()) found = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+bool damageCode(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+[[noreturn]] void throwDamaged(const QString& name, const QString& found) {
+    throw DataStoreDamaged(tr8("Файл базы данных %1 повреждён: проверка нашла в нём ошибки. Программа "
+                               "ничего в него не записала.")
+                               .arg(name),
+                           found);
+}
+
 }  // namespace
 
 TableSchema TDataStore::employeesSchema() {
@@ -60,16 +89,23 @@ TDataStore::TDataStore(QString path, QObject* parent)
 TDataStore::~TDataStore() { Close(); }
 
 void TDataStore::exec(const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        QString m = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        throw DataStoreError(m);
-    }
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw sqliteError(db_, rc);
 }
 
-void TDataStore::Open() {
+QString TDataStore::CheckFile(const QString& path) {
+    if (const QString kind = fileKindProblem(fileKindOf(path)); !kind.isEmpty()) return kind;
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QString found = rc == SQLITE_OK ? quickCheck(db) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return found;
+}
+
+void TDataStore::Open(OpenMode mode) {
     if (db_) return;
+    mode_ = mode;
     connect();
     bookName_.Activate(db_);
     zarplata_.Activate(db_);
@@ -92,43 +128,61 @@ void TDataStore::Resume() {
 
 void TDataStore::connect() {
     const QString name = QFileInfo(path_).fileName();
-    const bool existed = QFileInfo::exists(path_);
+    const bool readOnly = mode_ == OpenMode::ReadOnly;
+    const bool existed = fileKindOf(path_) != FileKind::Missing || QFileInfo(path_).isSymLink();
+    const QString leftAlone = tr8("\rФайл оставлен без изменений.");
+    qint64 size = 0;
     if (existed) {
-        QFile f(path_);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DataStoreError(tr8("Не удаётся открыть базу данных %1: %2").arg(name, f.errorString()));
-        QByteArray head = f.read(16);
+        // Looked at before the engine opens it: a FIFO or a device must never block the start.
+        QFile f;
+        if (const QString problem = openRegularFile(f, path_, QIODevice::ReadOnly); !problem.isEmpty())
+            throw DataStoreError(tr8("Не удаётся открыть базу данных %1: %2.").arg(name, problem) +
+                                 leftAlone);
+        size = f.size();
+        const QByteArray head = f.read(16);
         if (head != QByteArray("SQLite format 3\0", 16))
-            throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
-                                     "Файл оставлен без изменений.")
-                                     .arg(name));
+            throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.").arg(name) +
+                                 leftAlone);
+    } else if (readOnly) {
+        throw DataStoreError(tr8("Не удаётся открыть базу данных %1: файл не найден.").arg(name));
     }
     sqlite3* db = nullptr;
     QByteArray p = path_.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
+        const QString text = sqliteErrorText(db, rc);
         sqlite3_close(db);
-        throw DataStoreError(tr8("Не удаётся открыть базу данных %1: %2").arg(name, m));
+        throw DataStoreError(text + leftAlone);
     }
     db_ = db;
     try {
         sqlite3_busy_timeout(db_, 0);
+        if (readOnly) {
+            exec("PRAGMA query_only=1");
+            const QStringList emp = columnsOf(db_, tr8("Список"));
+            const QStringList pay = columnsOf(db_, tr8("Зарплата"));
+            if (emp != employeesSchema().fields || pay != payrollSchema().fields)
+                throw DataStoreError(
+                    tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.").arg(name) +
+                    leftAlone);
+            return;
+        }
         // One program at a time works on the folder: the lock is held for the whole run.
         exec("PRAGMA locking_mode=EXCLUSIVE");
-        char* err = nullptr;
-        rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
-        sqlite3_free(err);
+        rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw DataStoreError(tr8("База данных %1 уже используется другой копией программы.").arg(name));
-        if (rc != SQLITE_OK)
-            throw DataStoreError(tr8("Файл %1 не является базой данных программы или повреждён.\r"
-                                     "Файл оставлен без изменений.")
-                                     .arg(name));
+        if (damageCode(rc)) throwDamaged(name, QString::fromUtf8(sqlite3_errmsg(db_)));
+        if (rc != SQLITE_OK) throw DataStoreError(sqliteErrorText(db_, rc) + leftAlone);
+        // Nothing is written before the engine has looked at every page: a damaged database
+        // written to (the renumbering at start) would spread the damage past recovery.
+        if (size > 0)
+            if (const QString found = quickCheck(db_); !found.isEmpty()) throwDamaged(name, found);
         QStringList emp = columnsOf(db_, tr8("Список"));
         QStringList pay = columnsOf(db_, tr8("Зарплата"));
         const bool fresh = emp.isEmpty() && pay.isEmpty();
-        if (fresh && existed && QFileInfo(path_).size() > 0) {
+        if (fresh && size > 0) {
             // A database without our tables is someone else's: leave it alone.
             int userTables = 0;
             sqlite3_stmt* st = nullptr;
@@ -138,16 +192,14 @@ void TDataStore::connect() {
                 userTables = sqlite3_column_int(st, 0);
             sqlite3_finalize(st);
             if (userTables > 0)
-                throw DataStoreError(tr8("Файл %1 не является базой данных программы.\r"
-                                         "Файл оставлен без изменений.")
-                                         .arg(name));
+                throw DataStoreError(tr8("Файл %1 не является базой данных программы.").arg(name) +
+                                     leftAlone);
         }
         if (fresh) {
             exec(kCreateSql);
         } else if (emp != employeesSchema().fields || pay != payrollSchema().fields) {
-            throw DataStoreError(tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.\r"
-                                     "Файл оставлен без изменений.")
-                                     .arg(name));
+            throw DataStoreError(
+                tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.").arg(name) + leftAlone);
         }
         exec("COMMIT");
     } catch (...) {
@@ -213,9 +265,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() {
-        throw DataStoreError(tr8("Ошибка базы данных: ") + QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
+    [[noreturn]] void fail() { throw sqliteError(db_, sqlite3_extended_errcode(db_)); }
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };

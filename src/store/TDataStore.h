@@ -25,9 +25,26 @@ struct TPayrollRec {
     QString account, number, note;
 };
 
+// A database the engine finds damaged (its check fails, or a page cannot be read). Nothing was
+// written to it; detail is the engine's first finding, for the detail line.
+class DataStoreDamaged : public DataStoreError {
+public:
+    DataStoreDamaged(const QString& message, QString detail)
+        : DataStoreError(message), detail_(std::move(detail)) {}
+    const QString& detail() const { return detail_; }
+
+private:
+    QString detail_;
+};
+
 class TDataStore : public QObject {
     Q_OBJECT
 public:
+    enum class OpenMode {
+        ReadWrite,  // the run's normal mode; a damaged file raises DataStoreDamaged
+        ReadOnly,   // browsing a damaged file: the engine refuses every change, nothing is written
+    };
+
     explicit TDataStore(QString path, QObject* parent = nullptr);
     ~TDataStore() override;
 
@@ -35,9 +52,16 @@ public:
     static TableSchema payrollSchema();    // "Зарплата"
 
     // Opens the database, creating a missing file with empty tables, and activates both views.
-    // An unreadable, locked or foreign file raises DataStoreError with a clear message and is
-    // left untouched.
-    void Open();
+    // An unreadable, locked or foreign file, or anything that is not a regular file, raises
+    // DataStoreError with a clear message and is left untouched. A damaged one (the engine's
+    // quick check runs before anything is written) raises DataStoreDamaged.
+    void Open(OpenMode mode = OpenMode::ReadWrite);
+    bool ReadOnly() const { return mode_ == OpenMode::ReadOnly; }
+    // The connection itself, for tests that make the engine fail (null while closed).
+    sqlite3* handle() const { return db_; }
+    // The engine's quick check of a database file, on a read-only connection of its own. Empty
+    // when the file is sound, else what was found, in the engine's words.
+    static QString CheckFile(const QString& path);
     void Close();
     // Closes the connection for work on the file itself; the views keep their rows. Resume opens
     // it again and hands it to the views, which must then hold the file's rows (compaction keeps
@@ -78,6 +102,7 @@ private:
     // Runs fill inside a savepoint (joins a batch in progress), rolled back when it throws.
     void inSavepoint(const std::function<void()>& fill);
     void connect();  // opens and checks the file, sets db_
+    OpenMode mode_ = OpenMode::ReadWrite;
     QString path_;
     sqlite3* db_ = nullptr;
     TTableView bookName_;

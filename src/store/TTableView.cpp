@@ -1,6 +1,7 @@
 #include "store/TTableView.h"
 
 #include "store/Collation.h"
+#include "store/SqliteErrors.h"
 
 #include <QHash>
 
@@ -19,9 +20,8 @@ struct Stmt {
     sqlite3_stmt* s = nullptr;
     Stmt(sqlite3* db, const QString& sql) {
         QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr) != SQLITE_OK)
-            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") +
-                                 QString::fromUtf8(sqlite3_errmsg(db)));
+        if (const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr); rc != SQLITE_OK)
+            throw sqliteError(db, rc);
     }
     ~Stmt() { sqlite3_finalize(s); }
 };
@@ -42,9 +42,9 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v, bool numeric) {
 void stepDone(sqlite3* db, sqlite3_stmt* s) {
     int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        QString m = QString::fromUtf8(sqlite3_errmsg(db));
+        const DataStoreError e = sqliteError(db, rc);
         sqlite3_reset(s);
-        throw DataStoreError(QString::fromUtf8("Ошибка записи в базу данных: ") + m);
+        throw e;
     }
     sqlite3_reset(s);
 }
@@ -61,10 +61,10 @@ TTableView::~TTableView() { finalizeStatements(); }
 sqlite3_stmt* TTableView::statement(sqlite3_stmt*& cached, const std::function<QString()>& sql) {
     if (!cached) {
         QByteArray u = sql().toUtf8();
-        if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &cached, nullptr) != SQLITE_OK) {
+        if (const int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &cached, nullptr);
+            rc != SQLITE_OK) {
             cached = nullptr;
-            throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") +
-                                 QString::fromUtf8(sqlite3_errmsg(db_)));
+            throw sqliteError(db_, rc);
         }
     } else {
         sqlite3_clear_bindings(cached);
@@ -191,6 +191,7 @@ void TTableView::load() {
     visible_.clear();
     cur_ = 0;
     rows_.clear();
+    readProblem_.clear();
     orderValid_ = false;
     visibleExact_ = false;
     forgetSearches();
@@ -208,7 +209,8 @@ void TTableView::load() {
     for (const char* f : {"Имя", "Отчество", "Примечание"})
         if (int i = FieldIndex(QString::fromUtf8(f)); i > 0) shared[i] = true;
     QHash<QByteArray, QString> texts;
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r;
         r.values.resize(n);
         for (int i = 0; i < n; ++i) {
@@ -254,6 +256,16 @@ void TTableView::load() {
         }
         setKeys(r);
         rows_.push_back(std::move(r));
+    }
+    // A page that cannot be read ends the reading with an error, never silently with fewer rows;
+    // a damaged file open only for browsing shows the rows that could be read, and says so.
+    if (rc != SQLITE_DONE) {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            readProblem_ = sqliteErrorText(db_, rc);
+            return;
+        }
+        rows_.clear();
+        throw sqliteError(db_, rc);
     }
 }
 
@@ -475,12 +487,8 @@ QVariant TTableView::stored(int pos, const QVariant& v) const {
 }
 
 void TTableView::exec(const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        QString m = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        throw DataStoreError(QString::fromUtf8("Ошибка базы данных: ") + m);
-    }
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw sqliteError(db_, rc);
 }
 
 // A batch also holds back the grids' signals: a thousand inserts are shown once, at the end.

@@ -58,6 +58,9 @@ public:
     void Detach();
     void Reattach(sqlite3* db);
     bool Active() const { return db_ != nullptr; }
+    // Why the last reading of the table stopped short (a damaged file open read-only); empty
+    // when every row was read.
+    const QString& ReadProblem() const { return readProblem_; }
 
     int RecordCount() const { return int(visible_.size()); }
     int RecNo() const { return visible_.isEmpty() ? 0 : cur_ + 1; }
@@ -165,6 +168,7 @@ private:
 
     TableSchema schema_;
     sqlite3* db_ = nullptr;
+    QString readProblem_;
     QVector<Row> rows_;     // the whole table (deleted rows removed)
     QVector<int> visible_;  // indexes into rows_
     int cur_ = 0;

@@ -1,11 +1,14 @@
 #include "widgets/TLabeledEdit.h"
 
+#include "widgets/NoControlChars.h"
+
 namespace zorvik {
 
 TLabeledEdit::TLabeledEdit(const QString& label, QWidget* parent) : QLineEdit(parent) {
     label_ = new QLabel(label, parent);
     label_->setBuddy(this);
     setAccessibleName(label.trimmed());
+    refuseControlChars(this);
 }
 
 void TLabeledEdit::placeAt(int left, int top, int width, int height) {

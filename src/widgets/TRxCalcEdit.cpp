@@ -1,6 +1,7 @@
 #include "widgets/TRxCalcEdit.h"
 
 #include "platform/Money.h"
+#include "widgets/NoControlChars.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -132,6 +133,7 @@ TRxCalcEdit::TRxCalcEdit(QWidget* parent) : QLineEdit(parent) {
     f.setBold(true);
     setFont(f);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    refuseControlChars(this);
     button_ = new QToolButton(this);
     button_->setText(QString::fromUtf8("▾"));
     button_->setCursor(Qt::ArrowCursor);

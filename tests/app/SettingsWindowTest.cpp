@@ -282,3 +282,32 @@ TEST(SettingsWindow, TheKeyLifetimeIsOneToNineHundredNinetyNineDays) {
     QTest::keyClicks(fx.f2().RxCalcEdit2, "1000");
     EXPECT_EQ(fx.f2().RxCalcEdit2->text(), "100");
 }
+
+// Control characters typed or pasted never get into a field, and no field grows without bound:
+// what the windows save is what a file for the bank and the settings file can hold.
+TEST(SettingsWindow, FieldsTakeNoControlCharactersAndAreBounded) {
+    ProgramFixture fx;
+    fx.start();
+    TForm2& f = fx.f2();
+    struct Case {
+        QLineEdit* edit;
+        int bound;
+    };
+    const Case cases[] = {
+        {f.LabeledEdit1, 30}, {f.LabeledEdit12, 30},   {f.LabeledEdit5, 30},  {f.LabeledEdit4, 30},
+        {f.LabeledEdit8, 4},  {f.LabeledEdit11, 1024}, {f.LabeledEdit9, 100}, {f.LabeledEdit10, 100},
+        {f.RxCalcEdit1, 4},   {fx.f1().Edit1, 30},     {fx.f1().Edit2, 30},   {fx.f1().Edit3, 30},
+        {fx.f1().Edit4, 30},  {fx.f1().Edit8, 50},
+    };
+    for (const Case& c : cases) {
+        c.edit->clear();
+        c.edit->insert(u("А\tБ\nВ\x1b\r") + QChar(0) + u("Г"));
+        EXPECT_EQ(firstControlChar(c.edit->text()), -1) << c.edit->objectName().toStdString();
+        if (c.bound >= 9) {
+            EXPECT_EQ(c.edit->text(), u("АБВГ")) << c.edit->objectName().toStdString();
+        }
+        EXPECT_EQ(c.edit->maxLength(), c.bound) << c.edit->objectName().toStdString();
+        c.edit->setText(QString(5000000, 'x'));
+        EXPECT_EQ(c.edit->text().size(), c.bound) << c.edit->objectName().toStdString();
+    }
+}

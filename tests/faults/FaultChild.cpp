@@ -1,6 +1,9 @@
 // Forms a list or compacts the database over and over, until the test kills it.
 //   fault_child form FOLDER      - rewrites ZELVO/f0001001.dbf with 20 or 21 employees in turn
 //   fault_child compact FOLDER   - the "Сжатие базы данных" command, again and again
+//   fault_child form-stuck FOLDER - forms ZELVO/f0001001.dbf and stops for good in the middle,
+//                                  once its temporary file is on disk; says "ready" then
+//   fault_child settings FOLDER P - writes keys P0..P99 of section "Both" of zelvo.ini, then ends
 #include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Platform.h"
@@ -9,10 +12,29 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
 using namespace zorvik;
+
+// The clock the list's header asks for its date: once the temporary list is on disk it tells
+// the test and waits for the kill.
+class StuckClock final : public Clock {
+public:
+    explicit StuckClock(QString lists) : lists_(std::move(lists)) {}
+    QDateTime now() const override {
+        if (!QDir(lists_).entryList({".~*.dbf"}, QDir::Files | QDir::Hidden).isEmpty()) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (;;) std::getchar();
+        }
+        return QDateTime(QDate(2026, 12, 30), QTime(10, 0));
+    }
+
+private:
+    QString lists_;
+};
 
 std::vector<BankListRow> employees(int n) {
     std::vector<BankListRow> rows;
@@ -26,7 +48,7 @@ std::vector<BankListRow> employees(int n) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 3) return 2;
+    if (argc < 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     ProgramFolder folder(QString::fromLocal8Bit(argv[2]));
     if (mode == "form") {
@@ -38,6 +60,22 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
         for (int i = 0;; ++i) writeBankList(folder.lists() + "f0001001.dbf", h, employees(20 + i % 2));
+    }
+    if (mode == "form-stuck") {
+        BankListHeader h;
+        h.bankName = QString::fromUtf8("Сбербанк России");
+        h.paymentOrderNumber = "2";
+        h.paymentOrderDate = "30.12.2026";
+        h.kindCode = "01";
+        StuckClock clock(folder.lists());
+        writeBankList(folder.lists() + "f0001001.dbf", h, employees(5), &clock);
+        return 3;  // never reached: the clock stops the forming
+    }
+    if (mode == "settings" && argc == 4) {
+        TSettingsStore s(folder.settings());
+        const QString prefix = QString::fromLocal8Bit(argv[3]);
+        for (int i = 0; i < 100; ++i) s.WriteString("Both", prefix + QString::number(i), QString::number(i));
+        return 0;
     }
     if (mode == "compact") {
         ScriptedPlatform sp(folder);

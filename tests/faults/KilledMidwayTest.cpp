@@ -1,6 +1,8 @@
 // The process killed in the middle of forming or compaction: afterwards the folder holds the old
 // list or the new one, never a partial one, and baza.mdb is whole with every row.
 #include "listfiles/BankListFile.h"
+#include "platform/Platform.h"
+#include "program/Program.h"
 #include "store/TDataStore.h"
 #include "support/TestFolder.h"
 
@@ -86,4 +88,49 @@ TEST(KilledMidway, CompactionLeavesAWholeDatabase) {
         EXPECT_EQ(s.BookName().RecordCount(), 2000) << ms;
     }
     EXPECT_FALSE(QDir(t.path("BACKUP")).entryList({"*.mdb"}, QDir::Files).isEmpty());  // it did compact
+}
+
+// Killed in the middle of forming, the program leaves its temporary list; the next start removes
+// it (and only what has our temporaries' names), while the list already there stays as it was.
+// A copy that cannot start because another one holds the folder removes nothing.
+TEST(KilledMidway, TheNextStartRemovesTheTemporaryOfAKilledForming) {
+    TestFolder t;
+    QDir().mkpath(t.path("ZELVO"));
+    writeBankList(t.path("ZELVO/f0001001.dbf"),
+                  [] {
+                      BankListHeader h;
+                      h.bankName = "Bank";
+                      h.kindCode = "01";
+                      return h;
+                  }(),
+                  {});
+    const QByteArray old = t.read("ZELVO/f0001001.dbf");
+    t.write("ZELVO/.~notes.dbf", "the clerk's own");
+    t.write("ZELVO/f0001001.dbf.bak", "the clerk's own");
+    {
+        QProcess p;
+        p.start(child(), {"form-stuck", t.dir()});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(p.waitForReadyRead(20000)) << "child never got stuck";
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    const QStringList temps =
+        QDir(t.path("ZELVO")).entryList({".~f0001001-*.dbf"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temps.size(), 1);
+
+    {
+        ScriptedPlatform first(ProgramFolder(t.dir()));
+        Program running(first.platform());
+        EXPECT_FALSE(t.exists("ZELVO/" + temps[0]));
+        // While this copy runs (its own forming may be writing one), a second copy that cannot
+        // start because the folder is held removes nothing.
+        t.write("ZELVO/.~f0001002-AbC123.dbf", "being written");
+        ScriptedPlatform second(ProgramFolder(t.dir()));
+        EXPECT_THROW(Program(second.platform()), DataStoreError);
+        EXPECT_TRUE(t.exists("ZELVO/.~f0001002-AbC123.dbf"));
+    }
+    EXPECT_EQ(t.read("ZELVO/f0001001.dbf"), old);
+    EXPECT_TRUE(t.exists("ZELVO/.~notes.dbf"));
+    EXPECT_TRUE(t.exists("ZELVO/f0001001.dbf.bak"));
 }

@@ -66,7 +66,8 @@ TEST(ImportWindow, OpensFromTheButtonWithItsColumnsAndNothingToAdd) {
         for (int c = 0; c < f5.ListViewImport->columnCount(); ++c)
             headers << f5.ListViewImport->headerItem()->text(c);
         EXPECT_EQ(headers, QStringList({u("+"), u("Филиал ОСБ"), u("Фамилия"), u("Имя"), u("Отчество"),
-                                        u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание")}));
+                                        u("Номер счёта"), u("Вид"), u("Валюта"), u("Замечание"),
+                                        u("Контрольный ключ")}));
         EXPECT_EQ(f5.ListViewImport->topLevelItemCount(), 0);
         EXPECT_FALSE(f5.BitBtnImport->isEnabled());
         EXPECT_FALSE(f5.GroupBoxColumns->isVisible());

@@ -175,7 +175,7 @@ TEST(ListsWindowLists, RowsShowWhatEachFileSaysNewestOnTop) {
             EXPECT_TRUE(fx.button(w, b)->isVisible()) << b;
         EXPECT_FALSE(fx.button(w, "Button2")->isVisible());
         EXPECT_TRUE(w.ListView1->isColumnHidden(colPath));
-        EXPECT_EQ(w.ListView1->columnCount(), 8);
+        EXPECT_EQ(w.ListView1->columnCount(), 9);  // the documented eight, then "Проверка"
         EXPECT_EQ(w.ListView1->headerItem()->text(colEmployeeCount), u("Число сотрудников"));
 
         EXPECT_EQ(fx.column(w, colFileName),
@@ -636,7 +636,7 @@ TEST(ListsWindowArchive, ThePopupOfEachModeHasItsOwnItems) {
         QStringList texts;
         for (QAction* a : w.PopupMenu1->actions()) texts << a->objectName() + "=" + a->text();
         EXPECT_EQ(texts, QStringList({u("N4=Копировать"), u("N1=Открыть"), u("N2=Удалить"),
-                                      u("N3=Отправить список в архив")}));
+                                      u("N3=Отправить список в архив"), u("N6=Сохранить реестр XML…")}));
         texts.clear();
         for (QAction* a : w.PopupMenu2->actions()) texts << a->objectName() + "=" + a->text();
         EXPECT_EQ(texts, QStringList({u("MenuItem1=Извлеч из архива"), u("N5=Удалить файл")}));

@@ -61,7 +61,7 @@ TEST(SettingsStore, ReadsAnOldCp1251File) {
 TEST(SettingsStore, DamagedFilesReadSafely) {
     TestFolder t;
     QByteArray junk;
-    for (int i = 0; i < 5000; ++i) junk.append(char(i * 37));
+    for (int i = 0; i < 5000; ++i) junk.append(char(1 + i * 37 % 255));  // no zero byte: still text
     t.write("zelvo.ini",
             junk + "\n[Options]\nno equals here\n=novalue\notkrit=" + QByteArray(100000, '9') + "\n");
     TSettingsStore s(t.path("zelvo.ini"));

@@ -1,5 +1,7 @@
 #include "listfiles/dbf/CachedFile.h"
 
+#include "platform/Files.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -47,9 +49,27 @@ void CachedFile::dropBlocks() {
     loaded_ = 0;
 }
 
-std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create,
-                                             Status& status) {
+std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive, bool create, Status& status,
+                                             QString* problem) {
     std::unique_ptr<CachedFile> f(new CachedFile);
+    if (!create) {
+        // Looked at before any open: a FIFO would block it, a device would pour in without end.
+        const FileKind kind = fileKindOf(path);
+        if (kind == FileKind::Missing) {
+            status = Status::Missing;
+            return nullptr;
+        }
+        if (kind != FileKind::Regular) {
+            status = Status::NotRegular;
+            if (problem) *problem = fileKindProblem(kind);
+            return nullptr;
+        }
+        if (!openRegularFile(f->file_, path, QIODevice::ReadWrite | QIODevice::Unbuffered).isEmpty()) {
+            status = Status::Busy;
+            return nullptr;
+        }
+        return locked(std::move(f), exclusive, status);
+    }
     f->file_.setFileName(path);
     QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     mode |= create ? QIODevice::Truncate : QIODevice::ExistingOnly;
@@ -59,6 +79,11 @@ std::unique_ptr<CachedFile> CachedFile::open(const QString& path, bool exclusive
         status = !create && !QFileInfo::exists(path) ? Status::Missing : Status::Busy;
         return nullptr;
     }
+    return locked(std::move(f), exclusive, status);
+}
+
+std::unique_ptr<CachedFile> CachedFile::locked(std::unique_ptr<CachedFile> f, bool exclusive,
+                                               Status& status) {
     if (!lockFile(f->file_, exclusive)) {
         status = Status::Busy;
         return nullptr;

@@ -12,16 +12,24 @@ namespace zorvik {
 
 class CachedFile {
 public:
-    enum class Status { Ok, Missing, Busy };
+    enum class Status { Ok, Missing, Busy, NotRegular };
 
     // Opens path read-write. exclusive takes the lock no other opener may share; otherwise a
     // shared one, and every read and write goes straight to the file. create makes the file (or
     // empties it). Null with the reason in status when the file is missing, or cannot be opened
     // or locked.
-    static std::unique_ptr<CachedFile> open(const QString& path, bool exclusive, bool create, Status& status);
+    // A path that is there but is not a regular file (FIFO, device, folder...) is never opened:
+    // Status::NotRegular, and problem says what it is.
+    static std::unique_ptr<CachedFile> open(const QString& path, bool exclusive, bool create, Status& status,
+                                            QString* problem = nullptr);
     // True when the file exists and another opener holds a lock on it.
     static bool inUse(const QString& path);
 
+private:
+    // Takes the share lock on the opened file and reads its size.
+    static std::unique_ptr<CachedFile> locked(std::unique_ptr<CachedFile> f, bool exclusive, Status& status);
+
+public:
     ~CachedFile();  // closes without writing what is pending: call flush() first
     CachedFile(const CachedFile&) = delete;
     CachedFile& operator=(const CachedFile&) = delete;

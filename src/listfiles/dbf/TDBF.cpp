@@ -238,8 +238,11 @@ void TDBF::CreateTable() {
 void TDBF::Open() {
     if (active_) fail("Open: Необходимо закрыть открытый файл");
     CachedFile::Status status;
-    file_ = CachedFile::open(tableName_, exclusive_, false, status);
+    QString problem;
+    file_ = CachedFile::open(tableName_, exclusive_, false, status, &problem);
     if (!file_) {
+        if (status == CachedFile::Status::NotRegular)
+            fail(QString::fromUtf8("Open: Файл %1 не открыт: %2").arg(tableName_, problem));
         if (status == CachedFile::Status::Missing)
             fail(QString::fromUtf8("Open: Не найден файл ") + tableName_);
         fail(QString::fromUtf8("Файл %1 невозможно открыть в монопольном\rрежиме, т.к. он уже "
