@@ -116,6 +116,7 @@ int amountChars(double amount, char* out) {
 }  // namespace
 
 QString unreadableListMessage(const QString& fileName, const QString& reason) {
+    if (reason.contains(fileName)) return reason;  // it names the file already, and says why
     return u("Файл списка %1 не удалось прочитать: он повреждён или не является списком.\r%2")
         .arg(fileName, reason);
 }
