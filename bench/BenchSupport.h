@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the benchmarks: populated program folders and a main with a QApplication.
-#include "platform/Platform.h"
+#include "support/ScriptedPlatform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // printed with the baseline it is measured against in the same run.
 #include "app/TForm1.h"
 #include "payroll/TForm3.h"
-#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "program/Program.h"
 #include "store/TDataStore.h"
+#include "support/ScriptedPlatform.h"
 #include "widgets/TRxCalcEdit.h"
 
 #include <QApplication>

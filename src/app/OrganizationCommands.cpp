@@ -141,7 +141,7 @@ bool OrganizationCommands::BitBtn1Click() {
 void OrganizationCommands::BitBtn2Click() { f2_.reject(); }
 
 void OrganizationCommands::Button1Click() {
-    f2_.FolderPurpose = 1;
+    f2_.FolderPurpose = ChooserPurpose::SigningProgram;
     if (chooseSigningFolder) chooseSigningFolder();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "widgets/Buttons.h"
 #include "widgets/Look.h"
 #include "widgets/NoControlChars.h"
 #include "widgets/TLabeledEdit.h"
@@ -52,9 +53,7 @@ void fitButton(QPushButton* b, int w, int h) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h = 30) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption).simplified());
+    QPushButton* b = makeButton(parent, name, u(caption));
     b->move(l, t);
     fitButton(b, w, h);
     return b;
@@ -482,7 +481,7 @@ double TForm1::RecomputeTotal() {
     const int field = z.FieldIndex(u("Сумма"));
     Totaliser t;
     for (int i = 0; i < z.RecordCount(); ++i) {
-        const QVariant& v = z.visibleRow(i).values[field];
+        const QVariant& v = z.valueAt(i, field);
         t.add(v.isValid() && !v.isNull() ? v.toDouble() : 0.0);
     }
     Total = t.total();

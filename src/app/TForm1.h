@@ -1,6 +1,7 @@
 #pragma once
 // The main window: both tabs with every named control, the start-up steps, the layout rules,
 // the column widths and the working state its dialogs share.
+#include "app/DialogCodes.h"
 #include "platform/Platform.h"
 #include "store/TDataStore.h"
 #include "widgets/TRxDBGrid.h"
@@ -62,15 +63,14 @@ public:
     void WriteGridWidths(int grid);
 
     // Hooks of the subsystems built above the frame.
-    std::function<void()> codePageRepair;       // create step 2
-    std::function<void()> beforeBookNameClose;  // besides the widths
+    std::function<void()> codePageRepair;  // create step 2
 
     // Shared working state of the dialogs.
-    int AmountMode = 1;    // 1 adding, 3 changing
-    int AmountResult = 0;  // 0 cancelled, 1 accepted, 2 skipped
+    AmountUse AmountMode = AmountUse::Adding;
+    AmountAnswer AmountResult = AmountAnswer::Cancelled;
     double Total = 0.0;
-    int ListMode = 0;   // list files window: 0 lists, 1 archive
-    int Confirmed = 0;  // payment order window: 1 when OK
+    ListsShown ListMode = ListsShown::Lists;
+    OrderAnswer Confirmed = OrderAnswer::Cancelled;
     QString CurrentListName;
     TForm2* Form2 = nullptr;
 

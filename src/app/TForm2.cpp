@@ -1,6 +1,7 @@
 #include "app/TForm2.h"
 
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
@@ -54,8 +55,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     ot->move(296, 181);
     MaskEdit1->setAccessibleName(u("Дата договора"));
 
-    Button1 = new QPushButton("...", this);
-    Button1->setObjectName("Button1");
+    Button1 = makeButton(this, "Button1", "...");
     Button1->setAccessibleName(u("Выбрать папку программы SBERSIGN"));
     Button1->setGeometry(510, 278, 30, 22);
 
@@ -78,11 +78,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setGeometry(16, 475, 524, 24);
 
-    BitBtn1 = new QPushButton(u("Сохранить"), this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = makeButton(this, "BitBtn1", u("Сохранить"));
     BitBtn1->setGeometry(300, 590, 115, 32);
-    BitBtn2 = new QPushButton(u("Отмена"), this);
-    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2 = makeButton(this, "BitBtn2", u("Отмена"));
     BitBtn2->setGeometry(425, 590, 115, 32);
     BitBtn1->setDefault(true);
     // Reading order: the contract's date after its number, the folder button after the path.

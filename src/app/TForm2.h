@@ -2,6 +2,8 @@
 // "Настройка организации": the organization's details. Its fields are also the in-memory copy of
 // these settings that forming, printing, signing and the folder chooser read. The window holds the
 // controls; OrganizationCommands does the work.
+#include "app/DialogCodes.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -28,8 +30,7 @@ public:
     QCheckBox* CheckBox1;
     QPushButton *BitBtn1, *BitBtn2, *Button1;
 
-    // Purpose of the folder chooser: 0 lists folder, 1 signing program folder, 2 save for the bank.
-    int FolderPurpose = 0;
+    ChooserPurpose FolderPurpose = ChooserPurpose::ListsFolder;
 
 signals:
     void showing();

@@ -43,7 +43,7 @@ void HistoryCommands::BitBtn16Click() {
     history_.ShowHistory(who.join(' '), h);
     f1_.platform().modal->exec(history_);
     if (history_.ChosenPath().isEmpty()) return;
-    f1_.ListMode = history_.ChosenArchived() ? 1 : 0;
+    f1_.ListMode = history_.ChosenArchived() ? ListsShown::Archive : ListsShown::Lists;
     form10_.SelectOnShow = history_.ChosenPath();
     f1_.platform().modal->exec(form10_);
 }

@@ -7,6 +7,7 @@
 #include "import/ImportStore.h"
 #include "platform/BankCodes.h"
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QCheckBox>
@@ -33,11 +34,7 @@ const char* const kComboNames[] = {"ComboFilial",   "ComboSurname", "ComboName",
 constexpr int kPersonRole = Qt::UserRole + 1;
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption).remove(QChar(0x2026)));
-    b->setAutoDefault(false);
-    return b;
+    return makeQuietButton(parent, name, u(caption));
 }
 
 }  // namespace

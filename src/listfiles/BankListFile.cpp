@@ -1,6 +1,7 @@
 #include "listfiles/BankListFile.h"
 
 #include "listfiles/dbf/CachedFile.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
@@ -10,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #if defined(Q_OS_UNIX)
@@ -354,6 +357,32 @@ void formRows(TDBF& table, const QString& tableName, const BankListHeader& heade
 
 // ---- reading ----
 
+namespace {
+
+// An amount of ASCII digits with "." or "," read without making a text of it; false for anything
+// else (parseAmount then decides).
+bool plainAmount(std::string_view bytes, double& value) {
+    char buf[32];
+    if (bytes.empty() || bytes.size() >= sizeof buf) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == ',') {
+            buf[i] = '.';
+        } else if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0)) {
+            buf[i] = c;
+        } else {
+            return false;
+        }
+    }
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(buf, buf + bytes.size(), v);
+    if (ec != std::errc() || end != buf + bytes.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
 BankListInfo readBankList(const QString& path, bool withEmployees) {
     TDBF t;
     t.SetExclusive(true);
@@ -398,10 +427,16 @@ BankListInfo readBankList(const QString& path, bool withEmployees) {
                 addAmount(info.employees.back()[5]);
             }
         } else {
+            // Only the amounts: their digits straight from the record, text only when they are
+            // not plain digits.
             while (t.RecNo() < kBankListHeadRows) t.Next();
             for (qint32 row = 7; row < n; ++row) {
                 t.Next();
-                addAmount(t.GetFieldData(6));
+                double amount = 0.0;
+                if (plainAmount(t.FieldBytes(6), amount))
+                    sum.add(amount);
+                else
+                    addAmount(t.GetFieldData(6));
             }
         }
         info.rowsSum = sum.total();
@@ -432,22 +467,28 @@ QString totalMismatchText(const QString& fileName, const BankListInfo& info) {
 
 namespace {
 
-// A value as the file gives it back: in the DOS code page, blanks at both ends dropped.
-QString asStored(const QString& text) {
-    QByteArray bytes = ConvertCodePage(text);
-    qsizetype b = 0, e = bytes.size();
-    while (b < e && uchar(bytes[b]) <= 0x20) ++b;
-    while (e > b && uchar(bytes[e - 1]) <= 0x20) --e;
-    return ConvertCodePage(bytes.mid(b, e - b));
+// A value as the table stores it: in the DOS code page, blanks at both ends dropped.
+std::string_view storedBytes(const QString& text, std::string& scratch) {
+    scratch.resize(size_t(text.size()));
+    ConvertCodePage(text, scratch.data());  // as the table converts what it stores
+    size_t b = 0, e = scratch.size();
+    while (b < e && uchar(scratch[b]) <= 0x20) ++b;
+    while (e > b && uchar(scratch[e - 1]) <= 0x20) --e;
+    return std::string_view(scratch.data() + b, e - b);
+}
+
+QString dosText(std::string_view bytes) {
+    return fromCp866(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 }  // namespace
 
 QString verifyBankList(const QString& path, const BankListHeader& h,
                        const std::vector<BankListRowRef>& rows) {
+    // First as the lists window reads it, then every cell byte for byte.
     BankListInfo info;
     try {
-        info = readBankList(path, true);
+        info = readBankList(path, false);
     } catch (const EDBFError& e) {
         return e.message();
     }
@@ -462,41 +503,55 @@ QString verifyBankList(const QString& path, const BankListHeader& h,
     const QString none;
     const QString headings[7] = {u("№ п/п"),    u("Номер счета"), u("Фамилия"),   u("Имя"),
                                  u("Отчество"), u("Сумма"),       u("Примечание")};
+    const QString order = u("К платежному поручению №"), from = u("от"), credit = u("Зачисление"),
+                  org = u("Наименование,ОГРН,№ банк.счета"), contract = u("По договору:");
     const std::array<const QString*, 7> head[kBankListHeadRows] = {
         {&h.bankName, &none, &none, &none, &none, &none, &none},
-        {nullptr, &h.paymentOrderNumber, nullptr, &h.paymentOrderDate, &none, &none, &none},
-        {nullptr, &h.kindCode, &h.currency, &none, &none, &none, &none},
-        {nullptr, &h.organization, &h.ogrn, &h.account, &none, &none, &none},
-        {nullptr, &h.contractNumber, nullptr, &h.contractDate, &none, &none, &none},
+        {&order, &h.paymentOrderNumber, &from, &h.paymentOrderDate, &none, &none, &none},
+        {&credit, &h.kindCode, &h.currency, &none, &none, &none, &none},
+        {&org, &h.organization, &h.ogrn, &h.account, &none, &none, &none},
+        {&contract, &h.contractNumber, &from, &h.contractDate, &none, &none, &none},
         {&headings[0], &headings[1], &headings[2], &headings[3], &headings[4], &headings[5], &headings[6]},
     };
-    const QString fixed[kBankListHeadRows][7] = {{},
-                                                 {u("К платежному поручению №"), {}, u("от")},
-                                                 {u("Зачисление")},
-                                                 {u("Наименование,ОГРН,№ банк.счета")},
-                                                 {u("По договору:"), {}, u("от")},
-                                                 {}};
-    for (int r = 0; r < kBankListHeadRows; ++r)
-        for (int f = 0; f < 7; ++f) {
-            const QString meant = asStored(head[r][f] ? *head[r][f] : fixed[r][f]);
-            if (info.head[r][f] != meant) return differs(r + 1, f + 1, info.head[r][f], meant);
+    TDBF t;
+    t.SetExclusive(true);
+    t.SetTableName(path);
+    QString difference;
+    std::string scratch;
+    auto check = [&](int row, const std::array<const QString*, 7>& cells) {
+        for (int f = 0; f < 7 && difference.isEmpty(); ++f) {
+            const std::string_view meant = storedBytes(*cells[size_t(f)], scratch);
+            const std::string_view found = t.FieldBytes(f + 1);
+            if (found != meant) difference = differs(row, f + 1, dosText(found), dosText(meant));
         }
-
-    Totaliser total;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const BankListRowRef& r = rows[i];
-        const QString amount = bankListAmountText(r.amount);
-        const QString* cells[7] = {r.number, r.account, r.surname, r.name, r.patronymic, &amount, &none};
-        for (int f = 0; f < 7; ++f) {
-            const QString meant = asStored(*cells[f]);
-            if (info.employees[i][f] != meant) return differs(int(i) + 7, f + 1, info.employees[i][f], meant);
+        return difference.isEmpty();
+    };
+    try {
+        t.Open();
+        t.First();
+        for (int r = 0; r < kBankListHeadRows; ++r) {
+            if (r > 0) t.Next();
+            if (!check(r + 1, head[r])) break;
         }
-        total.add(r.amount);
+        Totaliser total;
+        QString amount;
+        for (size_t i = 0; i < rows.size() && difference.isEmpty(); ++i) {
+            const BankListRowRef& r = rows[i];
+            t.Next();
+            amount = bankListAmountText(r.amount);
+            check(int(i) + 7, {r.number, r.account, r.surname, r.name, r.patronymic, &amount, &none});
+            total.add(r.amount);
+        }
+        const QString label = u("ИТОГО:"), sum = bankListAmountText(total.total());
+        if (difference.isEmpty()) {
+            t.Next();
+            check(records, {&none, &label, &none, &none, &none, &sum, &none});
+        }
+        t.Close();
+    } catch (const EDBFError& e) {
+        return e.message();
     }
-    const QString label = u("ИТОГО:"), sum = bankListAmountText(total.total());
-    const QString* last[7] = {&none, &label, &none, &none, &none, &sum, &none};
-    for (int f = 0; f < 7; ++f)
-        if (info.totalRow[f] != *last[f]) return differs(records, f + 1, info.totalRow[f], *last[f]);
+    if (!difference.isEmpty()) return difference;
     if (info.employeeCount != int(rows.size()))
         return u("в файле %1 сотрудников вместо %2").arg(info.employeeCount).arg(rows.size());
     if (!info.totalAgrees()) return totalMismatchText(QFileInfo(path).fileName(), info);

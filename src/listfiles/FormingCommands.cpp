@@ -55,9 +55,9 @@ FormingCommands::FormingCommands(TForm1& main, TForm9& form9, TGridReport& repor
 
 void FormingCommands::BitBtn12Click() {
     if (f1_.Zarplata().RecordCount() == 0) return;
-    f1_.Confirmed = 0;
+    f1_.Confirmed = OrderAnswer::Cancelled;
     f1_.platform().modal->exec(form9_);
-    if (f1_.Confirmed != 1) return;
+    if (f1_.Confirmed != OrderAnswer::Confirmed) return;
     const PaymentOrder order = paymentOrderOf(form9_);
     if (!FormList(order)) return;
     formedOrders_.insert(f1_.Label8->text().trimmed(), order);

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "listfiles/Report.h"
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/TDateEdit.h"
 
 #include <QComboBox>
@@ -51,11 +52,9 @@ TForm9::TForm9(TForm1& main) : QDialog(&main), main_(main) {
     Label3 = buddyLabel("&Вид зачисления:", ComboBox1, this);
     Label3->setObjectName("Label3");
 
-    Button1 = new QPushButton(u("ОК"), this);
-    Button1->setObjectName("Button1");
+    Button1 = makeButton(this, "Button1", u("ОК"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(u("Отмена"), this);
-    Button2->setObjectName("Button2");
+    Button2 = makeButton(this, "Button2", u("Отмена"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -111,7 +110,7 @@ void TForm9::ComboBox1Change() {
 }
 
 void TForm9::Button1Click() {
-    main_.Confirmed = 1;
+    main_.Confirmed = OrderAnswer::Confirmed;
     accept();
 }
 
@@ -119,7 +118,7 @@ void TForm9::Button2Click() { reject(); }
 
 // Escape and the window's close button count as "Отмена".
 void TForm9::reject() {
-    main_.Confirmed = 0;
+    main_.Confirmed = OrderAnswer::Cancelled;
     QDialog::reject();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // "Введите данные": the payment order a list goes with — its number, its date and the kind of
-// credit. OK sets the main window's Confirmed to 1, Cancel (or closing the window) to 0.
+// credit. OK sets the main window's Confirmed, Cancel (or closing the window) clears it.
 #include <QDialog>
 #include <QString>
 

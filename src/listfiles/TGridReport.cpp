@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "widgets/Buttons.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,9 @@ TGridReport::TGridReport(TForm1& main) : QDialog(&main), main_(main) {
     resize(900, 700);
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    PrintButton = new QPushButton(u("Печать..."), this);
-    PrintButton->setObjectName("PrintButton");
-    PdfButton = new QPushButton(u("Сохранить в PDF..."), this);
-    PdfButton->setObjectName("PdfButton");
-    CloseButton = new QPushButton(u("Закрыть"), this);
-    CloseButton->setObjectName("CloseButton");
+    PrintButton = makeButton(this, "PrintButton", u("Печать..."));
+    PdfButton = makeButton(this, "PdfButton", u("Сохранить в PDF..."));
+    CloseButton = makeButton(this, "CloseButton", u("Закрыть"));
     bar->addWidget(PrintButton);
     bar->addWidget(PdfButton);
     bar->addStretch();

@@ -55,21 +55,21 @@ ListsWindowCommands::ListsWindowCommands(TForm1& f1, TForm10& form10) : QObject(
 
 // ---- the main window ----
 
-void ListsWindowCommands::show(int mode) {
+void ListsWindowCommands::show(ListsShown mode) {
     f1_.ListMode = mode;
     f1_.platform().modal->exec(f10_);
 }
 
-void ListsWindowCommands::BitBtn9Click() { show(0); }
-void ListsWindowCommands::N14Click() { show(1); }
+void ListsWindowCommands::BitBtn9Click() { show(ListsShown::Lists); }
+void ListsWindowCommands::N14Click() { show(ListsShown::Archive); }
 
 // ---- showing ----
 
 void ListsWindowCommands::FormShow() {
-    f10_.Mode = f1_.ListMode == 1 ? 1 : 0;
+    f10_.Mode = f1_.ListMode;
     f10_.ApplyMode();
     sweepArchive(f1_.folder());
-    if (f10_.Mode == 0)
+    if (f10_.Mode == ListsShown::Lists)
         fillLists();
     else
         fillArchive();
@@ -121,7 +121,7 @@ void ListsWindowCommands::ListView1DblClick() {
 }
 
 void ListsWindowCommands::ListView1ContextPopup(const QPoint& at) {
-    QMenu* menu = f10_.Mode == 0 ? f10_.PopupMenu1 : f10_.PopupMenu2;
+    QMenu* menu = f10_.Mode == ListsShown::Lists ? f10_.PopupMenu1 : f10_.PopupMenu2;
     menu->popup(f10_.ListView1->viewport()->mapToGlobal(at));
 }
 

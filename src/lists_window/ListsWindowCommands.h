@@ -1,6 +1,8 @@
 #pragma once
 // The list files window: the main window's ways into it ("Открыть файл З/П" and the menu "Архив")
 // and every command of TForm10. The file work itself is ListFiles'.
+#include "app/DialogCodes.h"
+
 #include <QObject>
 
 class QPoint;
@@ -34,7 +36,7 @@ public slots:
     void Button7Click();  // "Сохранить реестр XML…"
 
 private:
-    void show(int mode);
+    void show(ListsShown mode);
     void fillLists();    // step 2 of showing
     void fillArchive();  // step 3 of showing
     void addRows(const QString& folder);

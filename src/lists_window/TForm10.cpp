@@ -1,6 +1,7 @@
 #include "lists_window/TForm10.h"
 
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/Look.h"
 
 #include <QColor>
@@ -18,19 +19,13 @@ namespace zorvik {
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption));
-    b->setAutoDefault(false);
+    QPushButton* b = makeQuietButton(parent, name, u(caption));
     b->setGeometry(0, top, 170, 30);
     return b;
 }
 
 QAction* action(QMenu* menu, const char* name, const char* caption) {
-    auto* a = new QAction(u(caption), menu);
-    a->setObjectName(name);
-    menu->addAction(a);
-    return a;
+    return makeAction(menu, name, u(caption));
 }
 
 TListFileInfo infoOf(const QTreeWidgetItem* item) {
@@ -117,7 +112,7 @@ void TForm10::hideEvent(QHideEvent* e) {
 }
 
 void TForm10::ApplyMode() {
-    const bool lists = Mode == 0;
+    const bool lists = Mode == ListsShown::Lists;
     setWindowTitle(lists ? u("Открыть файл З/П") : u("Архив"));
     for (QPushButton* b : {Button1, Button3, Button5, Button6, Button7}) b->setVisible(lists);
     Button2->setVisible(!lists);
@@ -128,7 +123,7 @@ void TForm10::ApplyMode() {
 void TForm10::ClearRows() { ListView1->clear(); }
 
 void TForm10::AddRows(const std::vector<TListFileInfo>& rows) {
-    const bool checks = Mode == 1;
+    const bool checks = Mode == ListsShown::Archive;
     QList<QTreeWidgetItem*> items;
     items.reserve(int(rows.size()));
     for (const TListFileInfo& r : rows) {

@@ -2,6 +2,7 @@
 // The list files window: the formed lists of ZELVO/ (mode 0) or the archive by years (mode 1),
 // the mode read from the main window's ListMode each time the window is shown. The window holds
 // the controls and shows rows; ListsWindowCommands does the work.
+#include "app/DialogCodes.h"
 #include "lists_window/ListFiles.h"
 
 #include <QDialog>
@@ -20,8 +21,7 @@ class TForm10 : public QDialog {
 public:
     explicit TForm10(QWidget* parent);
 
-    // 0 the lists, 1 the archive.
-    int Mode = 0;
+    ListsShown Mode = ListsShown::Lists;
     // The direction the next sort negates first: 1 or -1; 1 again when the window closes.
     int SortDirection = 1;
 

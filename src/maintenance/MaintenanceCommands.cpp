@@ -124,7 +124,6 @@ void MaintenanceCommands::N13Click() {
     if (QFileInfo(scratch).isFile()) QFile::remove(scratch);
 
     f1_.WriteGridWidths(1);
-    if (f1_.beforeBookNameClose) f1_.beforeBookNameClose();
     TDataStore& store = f1_.store();
     store.SetDataSourcesEnabled(false);
     store.Suspend();

@@ -4,6 +4,7 @@
 #include "maintenance/Icon.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "widgets/Buttons.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -56,9 +57,7 @@ TForm7::TForm7(QString settingsPath, QString dataFolder, QWidget* parent)
         l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 
-    Button1 = new QPushButton(u("ОК"), this);
-    Button1->setObjectName("Button1");
-    Button1->setAccessibleName(u("ОК"));
+    Button1 = makeButton(this, "Button1", u("ОК"));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 

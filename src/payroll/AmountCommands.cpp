@@ -33,7 +33,7 @@ void AmountCommands::FormShow() {
 void AmountCommands::RxCalcEdit1KeyDown(QKeyEvent* e, bool* handled) {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return;
     *handled = true;
-    QPushButton* ok = f1_.AmountMode == 3 ? f3_.Button3 : f3_.Button1;
+    QPushButton* ok = f1_.AmountMode == AmountUse::Changing ? f3_.Button3 : f3_.Button1;
     ok->setFocus();
 }
 
@@ -51,14 +51,14 @@ void AmountCommands::NormaliseAmount() { f3_.RxCalcEdit1->setText(amountFileText
 
 void AmountCommands::Button1Click() {
     if (AmountMissing()) return;
-    f1_.AmountResult = 1;
+    f1_.AmountResult = AmountAnswer::Accepted;
     NormaliseAmount();
     f1_.Zarplata().ClearFilter();
     f3_.accept();
 }
 
 void AmountCommands::Button4Click() {
-    f1_.AmountResult = 2;
+    f1_.AmountResult = AmountAnswer::Skipped;
     f1_.Zarplata().ClearFilter();
     f3_.accept();
 }
@@ -66,7 +66,7 @@ void AmountCommands::Button4Click() {
 void AmountCommands::Button2Click() { f3_.reject(); }
 
 void AmountCommands::FormClose() {
-    f1_.AmountResult = 0;
+    f1_.AmountResult = AmountAnswer::Cancelled;
     f1_.Zarplata().ClearFilter();
 }
 

@@ -9,7 +9,6 @@
 #include "store/Fields.h"
 #include "widgets/TRxCalcEdit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,19 +41,20 @@ public:
     }
 
     // A long run waits for the clerk at every employee. Rows must not sit uncommitted while the
-    // program waits for a person, so the transaction is committed before a wait unless the
-    // last commit is only moments old (answers come faster than any person types: a script).
+    // program waits for a person, so what was posted since the last commit is committed before
+    // each wait; a wait with nothing new posted costs nothing.
+    void posted() { dirty_ = true; }
     void beforeWaiting() {
-        if (since_.isValid() && since_.elapsed() < 50) return;
+        if (!dirty_) return;
         v_.EndBatch();
         v_.BeginBatch();
-        since_.start();
+        dirty_ = false;
     }
 
 private:
     TTableView& v_;
     bool open_ = true;
-    QElapsedTimer since_;
+    bool dirty_ = false;
 };
 
 }  // namespace
@@ -92,8 +92,7 @@ bool PayrollCommands::DuplicateCheck() {
     // Most employees are not on the list yet: look first, filter only to show the entries found.
     const int field = z.FieldIndex(u(kAccount));
     bool found = false;
-    for (int i = 0; i < z.RecordCount() && !found; ++i)
-        found = z.visibleRow(i).values[field].toString() == account;
+    for (int i = 0; i < z.RecordCount() && !found; ++i) found = z.valueAt(i, field).toString() == account;
     if (!found && !z.Filtered()) return true;
     const int at = z.RecNo();
     z.SetAccountFilter(account);
@@ -127,7 +126,7 @@ void PayrollCommands::PrepareAmountWindow(bool addingAll) {
     form3_.Button1->show();
     form3_.Label2->setText(EmployeeFullName());
     form3_.RxCalcEdit1->clear();
-    f1_.AmountMode = 1;
+    f1_.AmountMode = AmountUse::Adding;
 }
 
 void PayrollCommands::InsertCurrentEmployee() {
@@ -163,7 +162,7 @@ void PayrollCommands::BitBtn14Click() {
     if (!DuplicateCheck()) return;
     PrepareAmountWindow(false);
     f1_.platform().modal->exec(form3_);
-    if (f1_.AmountResult == 1) {
+    if (f1_.AmountResult == AmountAnswer::Accepted) {
         // The list grid is told where its cursor ends, not every stop on the way.
         z.DisableControls();
         try {
@@ -192,6 +191,14 @@ void PayrollCommands::Button13Click() {
     const int first = b.RecNo();
     const int last = b.RecordCount();
     if (first == 0) return;
+    // The employee grid is told where the run ends, not every employee on the way: with the list
+    // held back by the batch, the window is repainted once, at the end (the amount window names
+    // each employee it asks about).
+    struct HoldBack {
+        TTableView& v;
+        explicit HoldBack(TTableView& view) : v(view) { v.DisableControls(); }
+        ~HoldBack() { v.EnableControls(); }
+    } hold(b);
     Batch batch(z);
     for (int i = first; i <= last; ++i) {
         b.MoveTo(i);
@@ -203,12 +210,13 @@ void PayrollCommands::Button13Click() {
         }
         batch.beforeWaiting();
         f1_.platform().modal->exec(form3_);
-        const int result = f1_.AmountResult;
-        if (result == 1) {
+        const AmountAnswer result = f1_.AmountResult;
+        if (result == AmountAnswer::Accepted) {
             InsertCurrentEmployee();
+            batch.posted();
             f1_.UpdatePayrollCount();
             if (i == last) BringListUpToDate();
-        } else if (result == 2) {
+        } else if (result == AmountAnswer::Skipped) {
             if (i == last) BringListUpToDate();
         } else {
             BringListUpToDate();
@@ -221,7 +229,7 @@ void PayrollCommands::Button13Click() {
 void PayrollCommands::N2Click() {
     TTableView& z = f1_.Zarplata();
     if (z.RecordCount() == 0) return;  // no entry to change
-    f1_.AmountMode = 3;
+    f1_.AmountMode = AmountUse::Changing;
     form3_.Label2->setText(fullName(z));
     form3_.RxCalcEdit1->setValue(roundHundredths(z.Number(u(kAmount))));
     form3_.Button3->move(form3_.Button1->pos());

@@ -1,6 +1,7 @@
 #include "payroll/TForm3.h"
 
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
 
@@ -11,8 +12,7 @@ namespace zorvik {
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int l, int t) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
+    QPushButton* b = makeButton(parent, name, u(caption));
     b->setGeometry(l, t, 100, 30);
     return b;
 }

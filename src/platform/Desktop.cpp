@@ -47,13 +47,4 @@ QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getSaveFileName(parent, title, start, qtFilter(filter));
 }
 
-QString ScriptedFileDialogs::openFile(QWidget*, const QString& title, const QString& filter) {
-    titles << title;
-    filters << filter;
-    if (answers_.empty()) return {};
-    QString a = answers_.front();
-    answers_.pop_front();
-    return a;
-}
-
 }  // namespace zorvik

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
-
 class QWidget;
 
 namespace zorvik {
@@ -41,16 +39,6 @@ public:
     bool open(const QString& target) override;
 };
 
-class RecordingShell final : public Shell {
-public:
-    bool open(const QString& target) override {
-        opened << target;
-        return result;
-    }
-    QStringList opened;
-    bool result = true;
-};
-
 class Volumes {
 public:
     virtual ~Volumes() = default;
@@ -61,12 +49,6 @@ public:
 class RealVolumes final : public Volumes {
 public:
     bool readable(const QString& root) const override;
-};
-
-class ScriptedVolumes final : public Volumes {
-public:
-    bool readable(const QString& root) const override { return !missing.contains(root, Qt::CaseInsensitive); }
-    QStringList missing;
 };
 
 class FileDialogs {
@@ -85,21 +67,6 @@ public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                      const QString& suggested) override;
-};
-
-class ScriptedFileDialogs final : public FileDialogs {
-public:
-    QString openFile(QWidget*, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget*, const QString& title, const QString& filter,
-                     const QString& suggested) override {
-        suggestions << suggested;
-        return openFile(nullptr, title, filter);
-    }
-    void next(const QString& path) { answers_.push_back(path); }
-    QStringList titles, filters, suggestions;
-
-private:
-    std::deque<QString> answers_;
 };
 
 }  // namespace zorvik

@@ -1,6 +1,6 @@
 #pragma once
-// Everything the program reaches outside itself, in one place: the real services, or scripted
-// ones for tests.
+// Everything the program reaches outside itself, in one place: the real services here, the
+// scripted ones for tests and benchmarks in tests/support.
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ModalRunner.h"
@@ -42,26 +42,6 @@ private:
     DesktopShell shell_;
     RealVolumes volumes_;
     QtFileDialogs files_;
-    Platform p_;
-};
-
-// Scripted services for tests, benchmarks and demos; every piece is reachable to script it.
-class ScriptedPlatform {
-public:
-    explicit ScriptedPlatform(ProgramFolder folder);
-    Platform& platform() { return p_; }
-
-    ScriptedPrompter prompter;
-    ScriptedModalRunner modal;
-    FixedClock clock;
-    MemoryRegistry registry;
-    QtProcessRunner process;
-    RememberedInputLanguage input;
-    RecordingShell shell;
-    ScriptedVolumes volumes;
-    ScriptedFileDialogs files;
-
-private:
     Platform p_;
 };
 

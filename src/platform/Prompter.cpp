@@ -59,39 +59,4 @@ int QtPrompter::ask(const QString& text, const QString& caption, MsgIcon icon, i
     return escapeFlag;
 }
 
-int ScriptedPrompter::ask(const QString& text, const QString& caption, MsgIcon icon, int buttons) {
-    PromptRecord r;
-    r.text = text;
-    r.caption = caption;
-    r.icon = icon;
-    r.buttons = buttons;
-    if (!answers_.empty()) {
-        r.answer = answers_.front();
-        answers_.pop_front();
-        r.scripted = true;
-    } else if (buttons == Ok) {
-        r.answer = Ok;
-        r.scripted = true;
-    } else {
-        r.answer = (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
-        r.scripted = false;
-    }
-    records_.push_back(r);
-    if (!r.scripted && onUnscripted) onUnscripted(r);
-    if (onAsk) onAsk(r);
-    return r.answer;
-}
-
-QStringList ScriptedPrompter::texts() const {
-    QStringList out;
-    for (const auto& r : records_) out << r.text;
-    return out;
-}
-
-int ScriptedPrompter::unscriptedQuestions() const {
-    int n = 0;
-    for (const auto& r : records_) n += r.scripted ? 0 : 1;
-    return n;
-}
-
 }  // namespace zorvik

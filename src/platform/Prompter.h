@@ -1,10 +1,8 @@
 #pragma once
-// Every message box of the program goes through a Prompter, so tests can answer and record them.
+// Every message box of the program goes through a Prompter, so tests can answer and record them
+// (the scripted one is in tests/support).
 #include <QList>
 #include <QString>
-
-#include <deque>
-#include <functional>
 
 namespace zorvik {
 
@@ -41,30 +39,6 @@ public:
 class QtPrompter final : public Prompter {
 public:
     int ask(const QString& text, const QString& caption, MsgIcon icon, int buttons) override;
-};
-
-// Answers from a queue and records every box. A box that offers only "ОК" needs no scripted
-// answer. A question with no scripted answer gets the cautious one (No / Cancel), is recorded as
-// unscripted and is handed to onUnscripted, where a test fails on it.
-class ScriptedPrompter : public Prompter {
-public:
-    int ask(const QString& text, const QString& caption, MsgIcon icon, int buttons) override;
-    void answer(int button) { answers_.push_back(button); }
-    const QList<PromptRecord>& records() const { return records_; }
-    QStringList texts() const;
-    int unscriptedQuestions() const;
-    int pendingAnswers() const { return int(answers_.size()); }
-    // Forgets the boxes shown so far; answers not used yet stay queued.
-    void clear() { records_.clear(); }
-    // Called with each box as it is asked, before the answer goes back: lets a test look at
-    // the world at the moment a message is shown.
-    std::function<void(const PromptRecord&)> onAsk;
-    // Called with each question nobody scripted an answer for.
-    std::function<void(const PromptRecord&)> onUnscripted;
-
-private:
-    std::deque<int> answers_;
-    QList<PromptRecord> records_;
 };
 
 }  // namespace zorvik

@@ -26,13 +26,15 @@ FolderChooserCommands::FolderChooserCommands(TForm1& f1, TForm4& form4)
     onClick(f4_.Button1, this, p, [this] { Button1Click(); });
 }
 
-int FolderChooserCommands::purpose() const { return f1_.Form2 ? f1_.Form2->FolderPurpose : 0; }
+ChooserPurpose FolderChooserCommands::purpose() const {
+    return f1_.Form2 ? f1_.Form2->FolderPurpose : ChooserPurpose::ListsFolder;
+}
 
 void FolderChooserCommands::FormShow() {
     TSettingsStore ini(f1_.folder().settings());
     f4_.SetCurrentPath(ini.option("pathsave", "c:\\"));
     switch (purpose()) {
-        case 1: {
+        case ChooserPurpose::SigningProgram: {
             f4_.setWindowTitle(u("Укажите путь к файлу sbersign.exe"));
             // The field may hold a Windows path from a settings file brought along: the tree opens
             // at the Linux folder it stands for under Wine.
@@ -43,10 +45,10 @@ void FolderChooserCommands::FormShow() {
                 f4_.SetCurrentPath(folder);
             break;
         }
-        case 2:
+        case ChooserPurpose::SaveForBank:
             f4_.setWindowTitle(u("Укажите путь для сохранения списка"));
             break;
-        default:
+        case ChooserPurpose::ListsFolder:
             f4_.setWindowTitle(u("Укажите путь для сохранения списков"));
             break;
     }
@@ -60,7 +62,7 @@ void FolderChooserCommands::Button1Click() {
     Prompter& p = f1_.prompter();
     const QString chosen = f4_.ChosenPath();
     switch (purpose()) {
-        case 1:
+        case ChooserPurpose::SigningProgram:
             if (f1_.Form2) f1_.Form2->LabeledEdit11->setText(chosen);
             // A native build of the signing program ("sbersign") is run as well.
             if (!QFileInfo::exists(chosen + "sbersign.exe") && !QFileInfo::exists(chosen + "sbersign")) {
@@ -69,10 +71,10 @@ void FolderChooserCommands::Button1Click() {
             }
             f4_.accept();
             return;
-        case 2:
+        case ChooserPurpose::SaveForBank:
             saveForBank();
             return;
-        default:
+        case ChooserPurpose::ListsFolder:
             TSettingsStore(f1_.folder().settings()).setOption("pathsave", chosen);
             f4_.accept();
             return;

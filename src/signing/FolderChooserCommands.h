@@ -1,6 +1,8 @@
 #pragma once
 // What the folder chooser TForm4 does for each of its purposes (set on TForm2 before showing):
 // 0 the lists folder, 1 the signing program's folder, 2 copying a list file for the bank.
+#include "app/DialogCodes.h"
+
 #include <QObject>
 
 class QModelIndex;
@@ -21,7 +23,7 @@ public slots:
     void Button1Click();  // "ОК"
 
 private:
-    int purpose() const;
+    ChooserPurpose purpose() const;
     void saveForBank();
 
     TForm1& f1_;

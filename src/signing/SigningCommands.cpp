@@ -274,7 +274,7 @@ void SigningCommands::BitBtn2Click() {
         f1_.prompter().message(bad, u("Внимание"), MsgIcon::Warning);
         return;
     }
-    if (f1_.Form2) f1_.Form2->FolderPurpose = 2;
+    if (f1_.Form2) f1_.Form2->FolderPurpose = ChooserPurpose::SaveForBank;
     form4_.FileToSave = row->text(TForm11::ColFileName);
     f1_.platform().modal->exec(form4_);
 }

@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 #include "widgets/Look.h"
 
 #include <QHBoxLayout>
@@ -15,19 +16,13 @@
 namespace zorvik {
 namespace {
 
+// Enter in the list must not sign or copy anything by itself.
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(u(caption), parent);
-    b->setObjectName(name);
-    b->setAccessibleName(u(caption));
-    // Enter in the list must not sign or copy anything by itself.
-    b->setAutoDefault(false);
-    return b;
+    return makeQuietButton(parent, name, u(caption));
 }
 
 QAction* item(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(u(caption));
-    a->setObjectName(name);
-    return a;
+    return makeAction(menu, name, u(caption));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "signing/TForm4.h"
 
 #include "platform/Text.h"
+#include "widgets/Buttons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +36,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     for (int c = 1; c < model_->columnCount(); ++c) ShellTreeView1->hideColumn(c);
     ShellTreeView1->header()->hide();
     lay->addWidget(ShellTreeView1);
-    Button1 = new QPushButton(u("ОК"), this);
-    Button1->setObjectName("Button1");
+    Button1 = makeButton(this, "Button1", u("ОК"));
     Button1->setDefault(true);
     lay->addWidget(Button1, 0, Qt::AlignRight);
     StatusBar1 = new QStatusBar(this);

@@ -54,6 +54,18 @@ void stepDone(sqlite3* db, sqlite3_stmt* s) {
 TTableView::TTableView(TableSchema schema, QObject* parent) : QObject(parent), schema_(std::move(schema)) {
     surnameField_ = FieldIndex(QString::fromUtf8("Фамилия"));
     accountField_ = FieldIndex(QString::fromUtf8("Номер счёта"));
+    // Read at load: what the sort, the counts, the numbering, the total and the account check
+    // use. The directory has no amounts: there only the key and the surname.
+    eager_.fill(false, schema_.fields.size());
+    eager_[0] = true;
+    if (surnameField_ > 0) eager_[surnameField_] = true;
+    if (const int amount = FieldIndex(QString::fromUtf8("Сумма")); amount > 0) {
+        eager_[amount] = true;
+        if (accountField_ > 0) eager_[accountField_] = true;
+        if (const int number = FieldIndex(QString::fromUtf8("№ п/п")); number > 0) eager_[number] = true;
+    }
+    for (int i = 0; i < eager_.size(); ++i)
+        if (eager_[i]) eagerWidth_ = i + 1;
 }
 
 TTableView::~TTableView() { finalizeStatements(); }
@@ -73,7 +85,7 @@ sqlite3_stmt* TTableView::statement(sqlite3_stmt*& cached, const std::function<Q
 }
 
 void TTableView::finalizeStatements() {
-    for (sqlite3_stmt** st : {&insertStmt_, &deleteStmt_}) {
+    for (sqlite3_stmt** st : {&insertStmt_, &deleteStmt_, &fetchStmt_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -167,6 +179,7 @@ void TTableView::Deactivate() {
 
 void TTableView::Detach() {
     if (Editing()) Cancel();
+    materializeAll();  // the rows must not need the file while it is away
     finalizeStatements();
     db_ = nullptr;
 }
@@ -186,74 +199,82 @@ QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }
 
+QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field,
+                                 QHash<QByteArray, QString>* texts) const {
+    switch (sqlite3_column_type(st, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return field == 0               ? QVariant(qint64(sqlite3_column_int64(st, column)))
+                   : schema_.numeric[field] ? QVariant(double(sqlite3_column_int64(st, column)))
+                                            : QVariant(QString::number(sqlite3_column_int64(st, column)));
+        case SQLITE_FLOAT:
+            return schema_.numeric[field]
+                       ? QVariant(sqlite3_column_double(st, column))
+                       : QVariant(QString::number(sqlite3_column_double(st, column), 'g', 15));
+        default: {
+            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            const int length = sqlite3_column_bytes(st, column);
+            if (texts && !schema_.numeric[field] && length <= 64) {
+                auto it = texts->constFind(QByteArray::fromRawData(bytes, length));
+                if (it != texts->constEnd()) return *it;
+                if (texts->size() < 50000)
+                    return *texts->insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
+            }
+            QString t = QString::fromUtf8(bytes, length);
+            if (schema_.numeric[field]) {
+                bool ok = false;
+                double d = t.replace(',', '.').toDouble(&ok);
+                return ok ? QVariant(d) : QVariant();
+            }
+            return t;
+        }
+    }
+}
+
+namespace {
+// First names, patronymics and notes repeat from row to row: the rows share one copy of each
+// text (a large directory holds a few hundred distinct first names).
+bool repeats(const QString& field) {
+    return field == QString::fromUtf8("Имя") || field == QString::fromUtf8("Отчество") ||
+           field == QString::fromUtf8("Примечание");
+}
+}  // namespace
+
 void TTableView::load() {
     // The rows are replaced: nothing shown refers to the old ones any more.
     visible_.clear();
     cur_ = 0;
     rows_.clear();
+    fetched_ = 0;
     readProblem_.clear();
     orderValid_ = false;
     visibleExact_ = false;
     forgetSearches();
+    const int n = int(schema_.fields.size());
     QStringList cols;
-    for (const QString& f : schema_.fields) cols << quoted(f);
+    QVector<int> fieldOf;  // column of the statement -> field
+    for (int i = 0; i < n; ++i)
+        if (eager_[i]) {
+            cols << quoted(schema_.fields[i]);
+            fieldOf << i;
+        }
+    const bool complete = fieldOf.size() == n;
     {
         Stmt count(db_, "SELECT count(*) FROM " + quoted(schema_.table));
         if (sqlite3_step(count.s) == SQLITE_ROW) rows_.reserve(sqlite3_column_int(count.s, 0));
     }
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
-    const int n = int(schema_.fields.size());
-    // First names, patronymics and notes repeat from row to row: the rows share one copy of each
-    // text (a large directory holds a few hundred distinct first names).
-    QVector<bool> shared(n, false);
-    for (const char* f : {"Имя", "Отчество", "Примечание"})
-        if (int i = FieldIndex(QString::fromUtf8(f)); i > 0) shared[i] = true;
     QHash<QByteArray, QString> texts;
+    QVector<bool> shared(n);
+    for (int i = 0; i < n; ++i) shared[i] = repeats(schema_.fields[i]);
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r;
-        r.values.resize(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st.s, i)) {
-                case SQLITE_NULL:
-                    break;
-                case SQLITE_INTEGER:
-                    r.values[i] = i == 0 ? QVariant(qint64(sqlite3_column_int64(st.s, i)))
-                                  : schema_.numeric[i]
-                                      ? QVariant(double(sqlite3_column_int64(st.s, i)))
-                                      : QVariant(QString::number(sqlite3_column_int64(st.s, i)));
-                    break;
-                case SQLITE_FLOAT:
-                    r.values[i] = schema_.numeric[i]
-                                      ? QVariant(sqlite3_column_double(st.s, i))
-                                      : QVariant(QString::number(sqlite3_column_double(st.s, i), 'g', 15));
-                    break;
-                default: {
-                    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.s, i));
-                    const int length = sqlite3_column_bytes(st.s, i);
-                    if (shared[i] && length <= 64) {
-                        auto it = texts.constFind(QByteArray::fromRawData(bytes, length));
-                        if (it != texts.constEnd()) {
-                            r.values[i] = *it;
-                            break;
-                        }
-                        if (texts.size() < 50000) {
-                            r.values[i] =
-                                *texts.insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
-                            break;
-                        }
-                    }
-                    QString t = QString::fromUtf8(bytes, length);
-                    if (schema_.numeric[i]) {
-                        bool ok = false;
-                        double d = QString(t).replace(',', '.').toDouble(&ok);
-                        r.values[i] = ok ? QVariant(d) : QVariant();
-                    } else {
-                        r.values[i] = t;
-                    }
-                }
-            }
-        }
+        r.complete = complete;
+        r.values.resize(complete ? n : eagerWidth_);
+        for (int c = 0; c < fieldOf.size(); ++c)
+            r.values[fieldOf[c]] = columnValue(st.s, c, fieldOf[c], shared[fieldOf[c]] ? &texts : nullptr);
         setKeys(r);
         rows_.push_back(std::move(r));
     }
@@ -269,7 +290,68 @@ void TTableView::load() {
     }
 }
 
-bool TTableView::passes(const Row& r) const {
+const TTableView::Row& TTableView::fetch(int row) const {
+    Row& r = rows_[row];
+    if (!db_) return r;  // no file to read from: the row shows what it has
+    if (++fetched_ > 256) {
+        // The rows are being walked through: the whole table in one pass is cheaper.
+        materializeAll();
+        return r;
+    }
+    auto* self = const_cast<TTableView*>(this);
+    sqlite3_stmt* st = self->statement(self->fetchStmt_, [&] {
+        QStringList cols;
+        for (const QString& f : schema_.fields) cols << quoted(f);
+        return "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " WHERE " +
+               quoted(schema_.fields[0]) + "=?";
+    });
+    sqlite3_bind_int64(st, 1, r.key);
+    const int n = int(schema_.fields.size());
+    r.values.resize(n);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < n; ++i)
+            if (!eager_[i]) r.values[i] = columnValue(st, i, i, nullptr);
+    sqlite3_reset(st);
+    r.complete = true;
+    return r;
+}
+
+void TTableView::materializeAll() const {
+    if (!db_) return;
+    bool any = false;
+    for (const Row& r : std::as_const(rows_)) any = any || !r.complete;
+    if (!any) return;
+    QStringList cols;
+    for (const QString& f : schema_.fields) cols << quoted(f);
+    Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
+    const int n = int(schema_.fields.size());
+    QHash<QByteArray, QString> texts;
+    QVector<bool> shared(n);
+    for (int i = 0; i < n; ++i) shared[i] = repeats(schema_.fields[i]);
+    // Both are in "key 1" order: one walk over the two.
+    int at = 0;
+    while (sqlite3_step(st.s) == SQLITE_ROW && at < rows_.size()) {
+        const qint64 key = sqlite3_column_int64(st.s, 0);
+        while (at < rows_.size() && rows_[at].key < key) ++at;
+        if (at >= rows_.size() || rows_[at].key != key) continue;
+        Row& r = rows_[at++];
+        if (r.complete) continue;
+        r.values.resize(n);
+        for (int i = 0; i < n; ++i)
+            if (!eager_[i]) r.values[i] = columnValue(st.s, i, i, shared[i] ? &texts : nullptr);
+        r.complete = true;
+    }
+    // A row the file no longer has (it cannot happen while this view is the only writer) still
+    // gets its fields, empty.
+    for (Row& r : rows_)
+        if (!r.complete) {
+            r.values.resize(n);
+            r.complete = true;
+        }
+}
+
+bool TTableView::passes(int row) const {
+    const Row& r = filter_ == Filter::Account ? materialized(row) : rows_[row];
     switch (filter_) {
         case Filter::None:
             return true;
@@ -332,12 +414,12 @@ void TTableView::rebuild(qint64 keepKey) {
         else {
             v.reserve(order_.size());
             for (int i : order_)
-                if (passes(rows_[i])) v.push_back(i);
+                if (passes(i)) v.push_back(i);
         }
     } else {
         v.reserve(rows_.size());
         for (int i = 0; i < rows_.size(); ++i)
-            if (passes(rows_[i])) v.push_back(i);
+            if (passes(i)) v.push_back(i);
     }
     replaceVisible(std::move(v), keepKey);
 }
@@ -412,7 +494,7 @@ QVariant TTableView::Value(int pos) const {
         throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
     if (state_ != State::Browse) return pending_.values[pos];
     if (visible_.isEmpty()) return {};
-    return rows_[visible_[cur_]].values[pos];
+    return valueAt(cur_, pos);
 }
 
 QString TTableView::Text(int pos) const {
@@ -447,7 +529,7 @@ void TTableView::Edit() {
     requireActive();
     if (state_ != State::Browse) return;
     if (visible_.isEmpty()) throw DataStoreError(QString::fromUtf8("Нет текущей записи"));
-    pending_ = rows_[visible_[cur_]];
+    pending_ = materialized(visible_[cur_]);
     state_ = State::Edit;
 }
 
@@ -573,6 +655,7 @@ void TTableView::Post() {
         return;
     }
     int rowIndex = visible_[cur_];
+    materialized(rowIndex);
     Row& row = rows_[rowIndex];
     state_ = State::Browse;
     // Only the fields that changed are written (renumbering touches one field of every row).
@@ -668,7 +751,7 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     for (int r = 0; r < rows_.size(); ++r) {
         if (target[r] < 0) continue;
         QVariant value = stored(pos, values[target[r]]);
-        if (sameValue(value, rows_[r].values[pos])) continue;
+        if (sameValue(value, materialized(r).values[pos])) continue;
         changedRows.push_back(r);
         change.keys.push_back(rows_[r].key);
         change.values.push_back(std::move(value));
@@ -835,7 +918,7 @@ int TTableView::NumberRows(int pos) {
     char16_t digits[16];
     char16_t* const end = digits + 16;
     for (int i = 0; i < visible_.size(); ++i) {
-        const QVariant& v = rows_[visible_[i]].values[pos];
+        const QVariant& v = valueAt(i, pos);
         const char16_t* start = decimal(i + 1, end);
         if (v.typeId() == QMetaType::QString &&
             QStringView(*static_cast<const QString*>(v.constData())) == QStringView(start, end))

@@ -40,6 +40,7 @@ public:
     struct Row {
         QVector<QVariant> values;  // values[0] is "key 1"
         qint64 key = 0;            // the same "key 1" as a number
+        bool complete = true;      // false: only the fields read at load are in values
         QString sortKey;           // of "Фамилия": sorted and searched on (russianSortKey)
     };
 
@@ -125,7 +126,14 @@ public:
 
 public:
     // For grids: the visible rows in order.
-    const Row& visibleRow(int index) const { return rows_[visible_[index]]; }
+    const Row& visibleRow(int index) const { return materialized(visible_[index]); }
+    // One field of a visible row; reads the rest of the row only when the field needs it.
+    const QVariant& valueAt(int index, int pos) const {
+        const Row& r = rows_[visible_[index]];
+        return pos < r.values.size() && (r.complete || eager_[pos])
+                   ? r.values[pos]
+                   : materialized(visible_[index]).values[pos];
+    }
     int currentIndex() const { return visible_.isEmpty() ? -1 : cur_; }
 
     // Position of the row with this "key 1" among the visible rows, -1 when it is not shown.
@@ -152,7 +160,13 @@ private:
     void beginVisibleChange();
     void endVisibleChange();
     void forgetSearches() { searches_.clear(); }
-    bool passes(const Row& r) const;
+    bool passes(int row) const;
+    // The row with every field: a row read at load with its key fields only gets the rest from
+    // the file now (one statement; many such rows at once read the whole table in one pass).
+    const Row& materialized(int row) const { return rows_[row].complete ? rows_[row] : fetch(row); }
+    const Row& fetch(int row) const;
+    void materializeAll() const;
+    QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts) const;
     void exec(const char* sql);
     void requireActive() const;
     void setCurrent(int index);
@@ -169,8 +183,15 @@ private:
     TableSchema schema_;
     sqlite3* db_ = nullptr;
     QString readProblem_;
-    QVector<Row> rows_;     // the whole table (deleted rows removed)
-    QVector<int> visible_;  // indexes into rows_
+    // The whole table (deleted rows removed), ascending by "key 1". Fields not needed to sort,
+    // count, number and total are read when a row is first looked at (a directory of a hundred
+    // thousand employees is shown a screen at a time).
+    mutable QVector<Row> rows_;
+    QVector<bool> eager_;  // per field: read at load
+    int eagerWidth_ = 0;   // values of a row read at load: up to the last eager field
+    mutable sqlite3_stmt* fetchStmt_ = nullptr;
+    mutable int fetched_ = 0;  // rows read one by one since the load
+    QVector<int> visible_;     // indexes into rows_
     int cur_ = 0;
     bool eof_ = false;
     State state_ = State::Browse;

@@ -35,7 +35,7 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
         movedKeys_.clear();
         const int n = rowCount();
         for (const QModelIndex& i : std::as_const(movedFrom_))
-            movedKeys_.push_back(i.row() < n ? view_.visibleRow(i.row()).values[0].toLongLong() : -1);
+            movedKeys_.push_back(i.row() < n ? view_.valueAt(i.row(), 0).toLongLong() : -1);
     });
     connect(&view_, &TTableView::layoutChanged, this, [this] {
         QModelIndexList to;
@@ -78,7 +78,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const GridColumn& c = columns_[index.column()];
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c.align);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    const QVariant& v = view_.visibleRow(index.row()).values[c.field];
+    const QVariant& v = view_.valueAt(index.row(), c.field);
     if (!v.isValid() || v.isNull()) return QString();
     if (c.money) return amountTwoDecimals(v.toDouble());
     return v.toString();

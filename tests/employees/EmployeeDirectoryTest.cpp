@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <ostream>
 
 // Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zorvik;
 using namespace zorvik::test;

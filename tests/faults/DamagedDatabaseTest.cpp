@@ -164,6 +164,20 @@ TEST(DamagedDatabase, ReadOnlyBrowsesAndRefusesEveryChange) {
     EXPECT_TRUE(fx.prompter().records().last().text.startsWith(
         u("База данных baza.mdb открыта только для чтения: изменение не сохранено.")))
         << fx.prompter().texts().join("\n").toStdString();
+    // The refused change leaves the views as they were, and the next one is refused the same way.
+    const int shown = fx.f1().BookName().RecordCount();
+    EXPECT_FALSE(fx.f1().BookName().Editing());
+    fx.prompter().clear();
+    fx.prompter().answer(Yes);
+    fx.f1().N5->trigger();  // "Удалить всех" on the payroll
+    bool refused = false;
+    for (const PromptRecord& r : fx.prompter().records()) {
+        if (r.text.startsWith(u("База данных baza.mdb открыта только для чтения: изменение не сохранено.")))
+            refused = true;
+    }
+    EXPECT_TRUE(refused) << fx.prompter().texts().join("\n").toStdString();
+    EXPECT_EQ(fx.f1().BookName().RecordCount(), shown);
+    EXPECT_EQ(fx.f1().Zarplata().RecordCount(), 1);
     fx.stop();
     EXPECT_EQ(fx.folder.read("baza.mdb"), before);
 }

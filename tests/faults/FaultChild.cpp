@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "settings/TSettingsStore.h"
+#include "support/ScriptedPlatform.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "store/TDataStore.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

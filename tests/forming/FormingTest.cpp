@@ -1,10 +1,10 @@
 // Forming a list: "Сформировать список" from the payroll to the list file in ZELVO/, the
 // questions on the way, the refusals and failures that leave everything as it was.
-#include "DbfTestSupport.h"
 #include "FormingFixture.h"
 #include "listfiles/BankListFile.h"
 #include "platform/CodePage.h"
 #include "settings/TSettingsStore.h"
+#include "support/DbfFixtures.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QDir>
@@ -98,12 +98,12 @@ TEST_F(Forming, CancellingThePaymentOrderWindowLeavesNoFileAndNoSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        fx.f1().Confirmed = 1;
+        fx.f1().Confirmed = OrderAnswer::Confirmed;
         fx.modal().then([&](QDialog& d) { c.cancel(static_cast<TForm9&>(d)); });
         const int shown = fx.modal().shown();
         fx.f1().BitBtn12->click();
         EXPECT_EQ(fx.modal().shown(), shown + 1);  // no printed list
-        EXPECT_EQ(fx.f1().Confirmed, 0);
+        EXPECT_EQ(fx.f1().Confirmed, OrderAnswer::Cancelled);
         EXPECT_TRUE(fx.listsFolder().isEmpty());
         EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
         EXPECT_TRUE(fx.prompter().records().isEmpty());
@@ -162,26 +162,11 @@ TEST_F(Forming, AnIndependentReaderSeesTheSameList) {
     if (!QFileInfo::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
     fx.addPayroll(threeEntries());
     fx.form();
-    const char* script = R"(
-import json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], encoding='cp866', load=True)
-print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for f in t.fields],
-                  'records': [list(r.values()) for r in t.records]}))
-)";
-    QProcess p;
-    p.start("/usr/bin/python3", {"-c", script, fx.listPath()});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    EXPECT_EQ(o["fields"].toArray(), QJsonArray({"A", "B", "C", "D", "E", "F", "G"}));
-    EXPECT_EQ(o["types"].toArray(), QJsonArray({"C30", "C30", "C30", "C30", "C30", "C30", "C30"}));
-    const QJsonArray records = o["records"].toArray();
-    ASSERT_EQ(records.size(), qsizetype(std::size(kExpected)));
-    for (qsizetype r = 0; r < records.size(); ++r)
+    const std::vector<QStringList> records = recordsByDbfread(fx.listPath());
+    ASSERT_EQ(records.size(), std::size(kExpected));
+    for (size_t r = 0; r < records.size(); ++r)
         for (int f = 0; f < 7; ++f)
-            EXPECT_EQ(records[r].toArray()[f].toString(), u(kExpected[r][f]))
-                << "row " << r + 1 << " field " << f + 1;
+            EXPECT_EQ(records[r].value(f), u(kExpected[r][f])) << "row " << r + 1 << " field " << f + 1;
 }
 
 TEST_F(Forming, NEntriesGiveSevenPlusNRecords) {

@@ -95,7 +95,7 @@ TEST_F(PaymentOrderWindow, TheNumberTakesDigitsTheDecimalSeparatorAndBackspaceOn
 TEST_F(PaymentOrderWindow, EnterAndTabFromTheNumberPassOverTheDateToOk) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
         SCOPED_TRACE(key);
-        fx.f1().Confirmed = 0;
+        fx.f1().Confirmed = OrderAnswer::Cancelled;
         const int result = show([&](TForm9& w) {
             EXPECT_EQ(QApplication::focusWidget(), w.Edit11);
             QTest::keyClick(w.Edit11, key);
@@ -104,7 +104,7 @@ TEST_F(PaymentOrderWindow, EnterAndTabFromTheNumberPassOverTheDateToOk) {
             QTest::keyClick(w.Button1, Qt::Key_Return);
         });
         EXPECT_EQ(result, QDialog::Accepted);
-        EXPECT_EQ(fx.f1().Confirmed, 1);
+        EXPECT_EQ(fx.f1().Confirmed, OrderAnswer::Confirmed);
     }
 }
 
@@ -125,15 +125,16 @@ TEST_F(PaymentOrderWindow, OkConfirmsAndCancelDoesNot) {
     struct Case {
         const char* what;
         std::function<void(TForm9&)> act;
-        int confirmed;
+        OrderAnswer confirmed;
     } cases[] = {
-        {"ОК", [](TForm9& w) { w.Button1->click(); }, 1},
-        {"Отмена", [](TForm9& w) { w.Button2->click(); }, 0},
-        {"Escape", [](TForm9& w) { QTest::keyClick(&w, Qt::Key_Escape); }, 0},
+        {"ОК", [](TForm9& w) { w.Button1->click(); }, OrderAnswer::Confirmed},
+        {"Отмена", [](TForm9& w) { w.Button2->click(); }, OrderAnswer::Cancelled},
+        {"Escape", [](TForm9& w) { QTest::keyClick(&w, Qt::Key_Escape); }, OrderAnswer::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fx.f1().Confirmed = 1 - c.confirmed;
+        fx.f1().Confirmed =
+            c.confirmed == OrderAnswer::Confirmed ? OrderAnswer::Cancelled : OrderAnswer::Confirmed;
         show([&](TForm9& w) {
             EXPECT_EQ(w.Button1->text(), u("ОК"));
             EXPECT_EQ(w.Button2->text(), u("Отмена"));

@@ -96,7 +96,7 @@ TEST(HistoryWindow, ListsThePaymentsAndTheYearsAndOpensTheChosenList) {
     fx.modal().then([&](QDialog& d) {
         auto* w = qobject_cast<TForm10*>(&d);
         ASSERT_NE(w, nullptr) << "the lists window follows";
-        EXPECT_EQ(w->Mode, 1);  // the archive
+        EXPECT_EQ(w->Mode, ListsShown::Archive);
         const std::optional<TListFileInfo> sel = w->Selected();
         ASSERT_TRUE(sel.has_value());
         EXPECT_EQ(sel->fileName, "f1234009.dbf");

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the import tests: fixture files, DBF tables written with TDBF, readable QStrings.
 #include "import/ImportTable.h"
+#include "support/QtPrint.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,8 +38,3 @@ QString importErrorOf(F&& f) {
 }
 
 }  // namespace zorvik::test
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '[' << l.join(" | ").toStdString() << ']';
-}

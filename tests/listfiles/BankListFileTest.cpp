@@ -1,12 +1,12 @@
 // The bank list file: its name, its rows and cells as the bank reads them, the checks before
 // writing, the replacement of an old list, and reading a list back.
-#include "DbfTestSupport.h"
 #include "listfiles/BankListFile.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -200,29 +200,14 @@ TEST_F(BankListTest, AnIndependentReaderSeesExactlyOurCells) {
         {"4", "40817810000000000004", u("Ёлкин-Щербаков-Ээээээээээээээ"), u("Ёлка №2"), u("ёё"), 0.5});
     writeBankList(path, h, rows, &clock);
 
-    const char* script = R"(
-import json, sys
-from dbfread import DBF
-t = DBF(sys.argv[1], encoding='cp866', load=True)
-print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for f in t.fields],
-                  'records': [list(r.values()) for r in t.records]}))
-)";
-    QProcess p;
-    p.start("/usr/bin/python3", {"-c", script, path});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    EXPECT_EQ(o["fields"].toArray(), QJsonArray({"A", "B", "C", "D", "E", "F", "G"}));
-    EXPECT_EQ(o["types"].toArray(), QJsonArray({"C30", "C30", "C30", "C30", "C30", "C30", "C30"}));
+    const std::vector<QStringList> records = recordsByDbfread(path);
     const auto expected = expectedCells(h, rows);
-    QJsonArray records = o["records"].toArray();
-    ASSERT_EQ(records.size(), qsizetype(expected.size()));
-    for (qsizetype r = 0; r < records.size(); ++r)
+    ASSERT_EQ(records.size(), expected.size());
+    for (size_t r = 0; r < records.size(); ++r)
         for (int f = 0; f < 7; ++f)
-            EXPECT_EQ(records[r].toArray()[f].toString(), expected[r][f])
-                << "row " << r + 1 << " field " << f + 1;
-    EXPECT_EQ(records[9].toArray()[2].toString(), u("Ёлкин-Щербаков-Ээээээээээээээ"));
-    EXPECT_EQ(records[9].toArray()[3].toString(), u("Ёлка №2"));
+            EXPECT_EQ(records[r].value(f), expected[r][f]) << "row " << r + 1 << " field " << f + 1;
+    EXPECT_EQ(records[9].value(2), u("Ёлкин-Щербаков-Ээээээээээээээ"));
+    EXPECT_EQ(records[9].value(3), u("Ёлка №2"));
 }
 
 TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {

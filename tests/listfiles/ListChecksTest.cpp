@@ -1,9 +1,9 @@
 // The checks a list file goes through once written: read back against what was meant, and its
 // rows summed against its own total row.
-#include "DbfTestSupport.h"
 #include "listfiles/BankListFile.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Every message TDBF raises, each from the situation that causes it, and the state it leaves.
-#include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/Text.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -35,6 +35,13 @@ struct Env {
         table(n);
         t.SetTableName(path);
         t.Open();
+    }
+    // A new table of one field, left open with n blank records appended.
+    void created(const char* name, TDBFFieldType type, int width, int decimals, int n) {
+        t.AddFieldDefs(name, type, width, decimals);
+        t.SetTableName(path);
+        t.CreateTable();
+        for (int i = 0; i < n; ++i) t.Append();
     }
 };
 
@@ -180,27 +187,17 @@ const Case kCases[] = {
      }},
     {"SetFieldData: Ошибка данных - Ряд: 2, Поле: 1",
      [](Env& e) {
-         e.t.AddFieldDefs("N", dbfNumeric, 8, 2);
-         e.t.SetTableName(e.path);
-         e.t.CreateTable();
-         e.t.Append();
-         e.t.Append();
+         e.created("N", dbfNumeric, 8, 2, 2);
          e.t.SetFieldData(1, QByteArray("12a"));
      }},
     {"SetFieldData: Ошибка данных - Ряд: 1, Поле: 1",
      [](Env& e) {
-         e.t.AddFieldDefs("D", dbfDate, 8, 0);
-         e.t.SetTableName(e.path);
-         e.t.CreateTable();
-         e.t.Append();
+         e.created("D", dbfDate, 8, 0, 1);
          e.t.SetFieldData(1, QByteArray("31.02.03"));
      }},
     {"SetFieldData: Ошибка данных - Ряд: 1, Поле: 1",
      [](Env& e) {
-         e.t.AddFieldDefs("D", dbfDate, 8, 0);
-         e.t.SetTableName(e.path);
-         e.t.CreateTable();
-         e.t.Append();
+         e.created("D", dbfDate, 8, 0, 1);
          e.t.SetFieldData(1, QByteArray("1.2.2003"));
      }},
     {"ReadHeader: Ошибка чтения заголовка файла",

@@ -1,8 +1,8 @@
 // TDBF: the file layout, moving and writing records, field conversions, code pages, share modes.
-#include "DbfTestSupport.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -26,6 +26,33 @@ protected:
         for (const char* n : {"A", "B", "C", "D", "E", "F", "G"}) t.AddFieldDefs(u(n), dbfCharacter, 30, 0);
         t.SetTableName(path);
         t.CreateTable();
+    }
+    // Writes each value into a new record of a table of one field, checks that it reads back as
+    // given, and returns the bytes each record stores for the field.
+    struct Stored {
+        const char* value;
+        const char* read;
+    };
+    std::vector<QByteArray> storeEach(const char* name, TDBFFieldType type, int width,
+                                      const std::vector<Stored>& values) {
+        TDBF t(&clock);
+        t.AddFieldDefs(name, type, width, 0);
+        t.SetTableName(path);
+        t.CreateTable();
+        for (const Stored& v : values) {
+            SCOPED_TRACE(v.value);
+            t.Append();
+            t.SetFieldData(1, QByteArray(v.value));
+            EXPECT_EQ(t.GetFieldData(1), u(v.read));
+        }
+        t.Post();
+        t.Close();
+        const QByteArray f = readAll(path);
+        const int headerSize = 32 + 32 + 1;  // one field descriptor and the terminator
+        std::vector<QByteArray> stored;
+        for (size_t i = 0; i < values.size(); ++i)
+            stored.push_back(f.mid(headerSize + int(i) * (width + 1) + 1, width));
+        return stored;
     }
     // A table of n records of one "C" field of width 10, record i holding "r<i>".
     void createNumbered(int n) {
@@ -256,21 +283,10 @@ TEST_F(TDBFTest, DatesKeepTwoDigitYearsOnTheDocumentedCentury) {
         {"31.12.50", "20501231", "31.12.50"}, {"01.01.51", "19510101", "01.01.51"},
         {"29.02.00", "20000229", "29.02.00"}, {"", "        ", ""},
     };
-    TDBF t(&clock);
-    t.AddFieldDefs("DAY", dbfDate, 8, 0);
-    t.SetTableName(path);
-    t.CreateTable();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        t.Append();
-        t.SetFieldData(1, QByteArray(c.value));
-        EXPECT_EQ(t.GetFieldData(1), u(c.read));
-    }
-    t.Post();
-    t.Close();
-    QByteArray f = readAll(path);
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(f.mid(32 + 32 + 1 + int(i) * 9 + 1, 8), QByteArray(cases[i].stored));
+    std::vector<Stored> values;
+    for (const Case& c : cases) values.push_back({c.value, c.read});
+    const std::vector<QByteArray> stored = storeEach("DAY", dbfDate, 8, values);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(stored[i], QByteArray(cases[i].stored));
 }
 
 TEST_F(TDBFTest, NumbersAreStoredWithAPointAndReadWithTheDecimalSeparator) {
@@ -316,23 +332,15 @@ TEST_F(TDBFTest, LogicalFieldsTakeWordsWhateverTheirLength) {
         {"true", 'T', "True"}, {"YES", 'T', "True"}, {"False", 'F', "False"},
         {"no", 'F', "False"},  {"maybe", ' ', ""},   {"", ' ', ""},
     };
-    TDBF t(&clock);
-    t.AddFieldDefs("OK", dbfLogical, 1, 0);
-    t.SetTableName(path);
-    t.CreateTable();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        t.Append();
-        t.SetFieldData(1, QByteArray(c.value));
-        EXPECT_EQ(t.GetFieldData(1), u(c.read));
-    }
-    t.Post();
-    t.Close();
-    QByteArray f = readAll(path);
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(f[32 + 32 + 1 + int(i) * 2 + 1], cases[i].stored);
+    std::vector<Stored> values;
+    for (const Case& c : cases) values.push_back({c.value, c.read});
+    const std::vector<QByteArray> stored = storeEach("OK", dbfLogical, 1, values);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(stored[i], QByteArray(1, cases[i].stored));
 
     // Other writers' letters
     writeAll(path, dbfImage({{"OK", 'L', 1}}, {"t", "y", "n", "f", "?"}));
+    TDBF t(&clock);
+    t.SetTableName(path);
     t.Open();
     QStringList read;
     for (int i = 0; i < 5; ++i, t.Next()) read << t.GetFieldData(1);

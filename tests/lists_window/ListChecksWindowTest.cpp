@@ -22,9 +22,6 @@
 using namespace zorvik;
 using namespace zorvik::test;
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 struct ListChecksWindow : ProgramFixture {

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,9 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zorvik;
 using namespace zorvik::test;

@@ -1,10 +1,10 @@
-#include "QtPrint.h"
 #include "app/Version.h"
 #include "maintenance/TForm7.h"
 #include "maintenance/THelpWindow.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "QtPrint.h"
 #include "maintenance/Backups.h"
 #include "platform/Text.h"
+#include "support/QtPrint.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

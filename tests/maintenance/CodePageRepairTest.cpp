@@ -1,9 +1,9 @@
-#include "QtPrint.h"
 #include "maintenance/CodePageRepair.h"
 #include "platform/Prompter.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QFileInfo>
 

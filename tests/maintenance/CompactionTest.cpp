@@ -1,8 +1,8 @@
-#include "QtPrint.h"
 #include "maintenance/Backups.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QDir>
 #include <QFile>

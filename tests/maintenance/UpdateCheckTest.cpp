@@ -1,5 +1,4 @@
 #include "LocalHttpServer.h"
-#include "QtPrint.h"
 #include "app/Version.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/UpdateCheck.h"
@@ -7,6 +6,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 
 #include <QRegularExpression>
 

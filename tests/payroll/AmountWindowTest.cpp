@@ -37,7 +37,7 @@ TEST_F(AmountWindow, EnterMovesToOkAndASecondEnterAccepts) {
     fx.find<QPushButton>("BitBtn14")->click();
     EXPECT_EQ(focus, QStringList({"RxCalcEdit1", "Button1"}));
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"1500.46"});
-    EXPECT_EQ(fx.f1().AmountResult, 1);
+    EXPECT_EQ(fx.f1().AmountResult, AmountAnswer::Accepted);
 }
 
 TEST_F(AmountWindow, RefusesAZeroAmount) {
@@ -112,13 +112,13 @@ TEST_F(AmountWindow, ClosingByTheTitleBarIsCancel) {
     employees({u("Антонов"), u("Борисов")});
     fx.modal().then(typeAndEnter("10"));
     fx.find<QPushButton>("BitBtn14")->click();
-    ASSERT_EQ(fx.f1().AmountResult, 1);
+    ASSERT_EQ(fx.f1().AmountResult, AmountAnswer::Accepted);
     fx.modal().then([](QDialog& d) {
         QTest::keyClicks(form3(d).RxCalcEdit1, "20");
         d.close();
     });
     fx.find<QPushButton>("BitBtn14")->click();
-    EXPECT_EQ(fx.f1().AmountResult, 0);
+    EXPECT_EQ(fx.f1().AmountResult, AmountAnswer::Cancelled);
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"10"});
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -414,6 +415,24 @@ TEST_F(PayrollList, AddAllEntriesSurviveARestart) {
     fx.restart();
     EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(label("Label19"), u("15,00 руб."));
+}
+
+// While the amount window waits for the clerk, the employees added before it are already in the
+// database file, however fast the answers came.
+TEST_F(PayrollList, AddAllCommitsWhatItAddedBeforeEachWait) {
+    employees({u("Антонов"), u("Борисов")});
+    const double amount = 12345.67;
+    QByteArray stored(8, 0);  // a REAL as SQLite keeps it: eight bytes, big-endian
+    qToBigEndian(amount, stored.data());
+    bool onDisk = false;
+    fx.modal().then(typeAndEnter("12345,67"));
+    fx.modal().then([&](QDialog& d) {
+        onDisk = fx.folder.read("baza.mdb").contains(stored);
+        form3(d).Button2->click();
+    });
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_TRUE(onDisk);
+    EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"12345.67"});
 }
 
 TEST_F(PayrollList, ChangesTheAmountInPlace) {

@@ -3,6 +3,7 @@
 #include "payroll/TForm3.h"
 #include "platform/Text.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 #include "widgets/TRxCalcEdit.h"
 
 #include <QKeyEvent>
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zorvik::test {
 

@@ -21,7 +21,7 @@ struct Chooser : ProgramFixture {
     TForm4& f4() { return program().form4(); }
     // Shows the chooser for a purpose, picks folder and presses "ОК"; returns whether it closed.
     bool choose(int purpose, const QString& folderPath, const QString& file = {}) {
-        f2().FolderPurpose = purpose;
+        f2().FolderPurpose = ChooserPurpose(purpose);
         f4().FileToSave = file;
         bool closed = false;
         modal().then([&](QDialog& d) {
@@ -43,7 +43,7 @@ TEST(FolderChooser, CaptionsByPurpose) {
     const char* captions[] = {"Укажите путь для сохранения списков", "Укажите путь к файлу sbersign.exe",
                               "Укажите путь для сохранения списка"};
     for (int purpose = 0; purpose < 3; ++purpose) {
-        fx.f2().FolderPurpose = purpose;
+        fx.f2().FolderPurpose = ChooserPurpose(purpose);
         fx.modal().then([](QDialog&) {});
         fx.platform().modal->exec(fx.f4());
         EXPECT_EQ(fx.modal().titles().last(), u(captions[purpose]));
@@ -67,7 +67,7 @@ TEST(FolderChooser, TheSettingsButtonOpensItForTheSigningProgram) {
     fx.start();
     fx.folder.write("sign/sbersign.exe", "program");
     fx.modal().then([&](QDialog&) {
-        EXPECT_EQ(fx.f2().FolderPurpose, 1);
+        EXPECT_EQ(fx.f2().FolderPurpose, ChooserPurpose::SigningProgram);
         fx.f4().SetCurrentPath(fx.folder.path("sign"));
         fx.f4().Button1->click();
     });
@@ -142,7 +142,7 @@ TEST(FolderChooser, OpensAtTheLastFolderUsedOrTheSigningProgramsAndShowsThePath)
     } cases[] = {{0, "bank/"}, {2, "bank/"}, {1, "sign/"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.purpose);
-        fx.f2().FolderPurpose = c.purpose;
+        fx.f2().FolderPurpose = ChooserPurpose(c.purpose);
         fx.modal().then([&](QDialog&) {
             EXPECT_EQ(fx.f4().ChosenPath(), fx.folder.path(c.opensAt));
             EXPECT_EQ(fx.f4().StatusBar1->currentMessage(), fx.folder.path(c.opensAt));
@@ -176,7 +176,7 @@ TEST(FolderChooser, ASigningProgramFolderStoredAsAWindowsPathOpensWhereItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field.toStdString());
-        fx.f2().FolderPurpose = 1;
+        fx.f2().FolderPurpose = ChooserPurpose::SigningProgram;
         fx.f2().LabeledEdit11->setText(c.field);
         fx.modal().then([&](QDialog& d) {
             EXPECT_EQ(fx.f4().ChosenPath(), c.opensAt);

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "signing/ListSignatures.h"
 #include "signing/SigningProgram.h"
+#include "support/QtPrint.h"
 #include "support/TestFolder.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 
 using namespace zorvik;
 using namespace zorvik::test;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "signing/TForm11.h"
 #include "signing/TForm4.h"
 #include "support/ProgramFixture.h"
+#include "support/QtPrint.h"
 #include "widgets/TLabeledEdit.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ using namespace zorvik;
 using namespace zorvik::test;
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -399,7 +399,7 @@ TEST(SigningWindow, SavingASignedListForTheBankCopiesItByteForByte) {
         fx.click("f1234001.dbf");
         fx.sign();
         fx.modal().then([&](QDialog&) {
-            EXPECT_EQ(fx.f2().FolderPurpose, 2);
+            EXPECT_EQ(fx.f2().FolderPurpose, ChooserPurpose::SaveForBank);
             fx.program().form4().SetCurrentPath(fx.folder.path("bank"));
             fx.program().form4().Button1->click();
         });

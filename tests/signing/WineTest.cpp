@@ -4,6 +4,7 @@
 #include "signing/SigningProgram.h"
 #include "signing/Wine.h"
 #include "signing/WineRegistry.h"
+#include "support/QtPrint.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -13,8 +14,6 @@
 
 using namespace zorvik;
 using namespace zorvik::test;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -321,6 +321,48 @@ TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
               QStringList({u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("ёжиков=4"), u("Сидоров=5")}));
 }
 
+// The directory reads its names and accounts when a row is first looked at: one row at a time
+// and, once many are walked through, all at once; either way each row shows its own values, also
+// after rows were deleted and added since the file was opened.
+TEST(DataStore, RowsReadOnDemandShowTheirOwnValues) {
+    TestFolder t;
+    const QString path = t.path("baza.mdb");
+    {
+        TDataStore store(path);
+        store.Open();
+        QVector<TEmployeeRec> rows;
+        for (int i = 0; i < 600; ++i)
+            rows.push_back({QString("S%1").arg(i, 4, 10, QChar('0')), QString("N%1").arg(i),
+                            QString("P%1").arg(i), i % 7 ? QString() : QString("note%1").arg(i),
+                            QString("A%1").arg(i)});
+        store.InsertEmployees(rows);
+    }
+    TDataStore store(path);
+    store.Open();
+    TTableView& v = store.BookName();
+    v.SetSort(u("Фамилия ASC"));
+    auto expectRow = [&](int recNo) {
+        v.MoveTo(recNo);
+        const int i = v.Text(u("Фамилия")).mid(1).toInt();
+        EXPECT_EQ(v.Text(u("Имя")), QString("N%1").arg(i)) << recNo;
+        EXPECT_EQ(v.Text(u("Отчество")), QString("P%1").arg(i)) << recNo;
+        EXPECT_EQ(v.Text(u("Примечание")), i % 7 ? QString() : QString("note%1").arg(i)) << recNo;
+        EXPECT_EQ(v.Text(u("Номер счёта")), QString("A%1").arg(i)) << recNo;
+    };
+    for (int recNo : {1, 300, 17, 600}) expectRow(recNo);
+    v.MoveTo(5);
+    v.Delete();
+    v.Insert();
+    v.SetValue(u("Фамилия"), u("S0999"));
+    v.SetValue(u("Имя"), u("N999"));
+    v.SetValue(u("Отчество"), u("P999"));
+    v.SetValue(u("Номер счёта"), u("A999"));
+    v.Post();
+    v.SetSort(u("Фамилия ASC"));
+    for (int recNo = 1; recNo <= v.RecordCount(); ++recNo) expectRow(recNo);  // past the one-by-one reads
+    EXPECT_EQ(v.RecordCount(), 600);
+}
+
 TEST(DataStore, AccountLookUpIsExact) {
     TestFolder t;
     TDataStore store(t.path("baza.mdb"));

@@ -4,6 +4,7 @@
 #include "app/TForm2.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
+#include "support/QtPrint.h"
 #include "support/StrictDoubles.h"
 #include "support/TestFolder.h"
 

@@ -2,7 +2,7 @@
 // Strict test doubles: a question or a modal window the test did not script fails the test with
 // what was shown, and at the end of the test every scripted answer and window script must have
 // been used.
-#include "platform/Platform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace zorvik::test {
 

@@ -348,6 +348,17 @@ void TDBF::Post() {
 
 bool TDBF::dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
 
+std::string_view TDBF::FieldBytes(int field) const {
+    if (field < 1 || field > fieldCount_)
+        fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
+    const FieldDef& f = fields_[field - 1];
+    const char* p = buffer_.data() + f.offset;
+    int b = 0, e = f.width;
+    while (b < e && uchar(p[b]) <= 0x20) ++b;
+    while (e > b && uchar(p[e - 1]) <= 0x20) --e;
+    return std::string_view(p + b, size_t(e - b));
+}
+
 QString TDBF::GetFieldData(int field) const {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));

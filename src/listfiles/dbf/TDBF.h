@@ -16,6 +16,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zorvik {
@@ -91,6 +92,9 @@ public:
     // Field numbers are 1-based. Character fields are decoded from the DOS code page when the
     // language byte says DOS text (0x26, 0x65), from the Windows code page otherwise.
     QString GetFieldData(int field) const;
+    // The field's stored bytes without the blanks around them, undecoded; valid until the
+    // record changes. For readers that only need digits out of many records.
+    std::string_view FieldBytes(int field) const;
     // The value's bytes are stored as given: callers convert text with ConvertCodePage first.
     void SetFieldData(int field, const QByteArray& value);
     // Text in the code page GetFieldData reads this file in.

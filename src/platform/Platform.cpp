@@ -15,17 +15,4 @@ RealPlatform::RealPlatform(ProgramFolder folder) : registry_(std::make_unique<Fi
     p_.files = &files_;
 }
 
-ScriptedPlatform::ScriptedPlatform(ProgramFolder folder) {
-    p_.folder = std::move(folder);
-    p_.prompter = &prompter;
-    p_.modal = &modal;
-    p_.clock = &clock;
-    p_.registry = &registry;
-    p_.process = &process;
-    p_.input = &input;
-    p_.shell = &shell;
-    p_.volumes = &volumes;
-    p_.files = &files;
-}
-
 }  // namespace zorvik

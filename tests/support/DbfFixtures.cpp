@@ -1,6 +1,12 @@
-#include "DbfTestSupport.h"
+#include "support/DbfFixtures.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 
@@ -57,5 +63,32 @@ FileSizeLimit::FileSizeLimit(rlim_t limit) {
 }
 
 FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+std::vector<QStringList> recordsByDbfread(const QString& path) {
+    const char* script = R"(
+import json, sys
+from dbfread import DBF
+t = DBF(sys.argv[1], encoding='cp866', load=True)
+print(json.dumps({'fields': t.field_names, 'types': [f.type + str(f.length) for f in t.fields],
+                  'records': [list(r.values()) for r in t.records]}))
+)";
+    QProcess p;
+    p.start("/usr/bin/python3", {"-c", script, path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "dbfread did not read " << path.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_EQ(o["fields"].toArray(), QJsonArray({"A", "B", "C", "D", "E", "F", "G"}));
+    EXPECT_EQ(o["types"].toArray(), QJsonArray({"C30", "C30", "C30", "C30", "C30", "C30", "C30"}));
+    std::vector<QStringList> records;
+    for (const QJsonValue& r : o["records"].toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : r.toArray()) cells << cell.toString();
+        records.push_back(cells);
+    }
+    return records;
+}
 
 }  // namespace zorvik::test

@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers for the DBF tests: raw file images and a file size limit that makes writes fail.
 #include "listfiles/dbf/TDBF.h"
+#include "support/QtPrint.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <sys/resource.h>
@@ -34,6 +36,11 @@ private:
     rlimit saved_{};
 };
 
+// The records of a bank list file as an independent reader (python3-dbfread, code page cp866)
+// reads them, each as its seven texts; the file must have the bank's seven fields A..G of
+// type C and width 30. A reader that cannot run fails the test and gives no records.
+std::vector<QStringList> recordsByDbfread(const QString& path);
+
 // Runs f and returns the EDBFError message it threw; "(no error)" when it threw none.
 template <class F>
 QString errorOf(F&& f) {
@@ -46,6 +53,3 @@ QString errorOf(F&& f) {
 }
 
 }  // namespace zorvik::test
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
