@@ -1,7 +1,9 @@
 #include "import/XlsReader.h"
 
+#include "platform/Isolated.h"
 #include "platform/Text.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -304,20 +306,8 @@ ImportCell cellOf(const FreeXL_CellValue& v) {
     return c;
 }
 
-}  // namespace
-
-ImportBook readXls(const QByteArray& bytes, const BookLimits& limits) {
-    const QByteArray stream = xls::workbookStream(bytes);
-    if (stream.isEmpty())
-        throw ImportError(u("Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."));
-    const xls::BookFacts facts = xls::bookFacts(stream);
-    if (facts.password)
-        throw ImportError(
-            u("Книга Excel 97–2003 (.xls) защищена паролем, её нельзя прочитать. Откройте её в Excel или "
-              "LibreOffice, сохраните без пароля и откройте снова."));
-    for (const xls::SheetFacts& s : facts.sheets)
-        if (s.declaredCells > limits.maxCells) tooLarge();
-
+// The cells of every sheet through FreeXL, with the facts read from the records beside it.
+ImportBook readWithFreeXl(const QByteArray& bytes, const xls::BookFacts& facts, const BookLimits& limits) {
     // FreeXL reads a file: a private copy, removed with its folder.
     QTemporaryDir dir;
     if (!dir.isValid()) throw ImportError(u("Не удалось создать временную папку для чтения книги."));
@@ -385,6 +375,89 @@ ImportBook readXls(const QByteArray& bytes, const BookLimits& limits) {
     }
     if (out.sheets.isEmpty()) throw ImportError(u("В книге Excel 97–2003 нет ни одного листа с таблицей."));
     return out;
+}
+
+// The book as it crosses from the child process: a tag (0 a book, 1 a refusal with its text),
+// then the sheets.
+constexpr int kFreeXlTimeoutMs = 120'000;
+
+void writeBook(QDataStream& s, const ImportBook& book) {
+    s << quint8(0) << qint32(book.sheets.size());
+    for (const ImportTable& t : book.sheets) {
+        s << t.format << t.sheet << qint32(t.rows.size());
+        for (const ImportRow& r : t.rows) {
+            s << qint32(r.line) << r.hidden << qint32(r.cells.size());
+            for (const ImportCell& c : r.cells) s << c.text << c.numeric << c.listTotal;
+        }
+    }
+}
+
+ImportBook readBook(const QByteArray& bytes) {
+    QDataStream s(bytes);
+    quint8 tag = 0xFF;
+    s >> tag;
+    if (tag == 1) {
+        QString message;
+        s >> message;
+        if (s.status() == QDataStream::Ok) throw ImportError(message);
+    }
+    if (tag != 0) damaged();
+    ImportBook book;
+    qint32 sheets = 0;
+    s >> sheets;
+    for (qint32 i = 0; i < sheets && s.status() == QDataStream::Ok; ++i) {
+        ImportTable t;
+        t.kind = ImportTable::Kind::Workbook;
+        qint32 rows = 0;
+        s >> t.format >> t.sheet >> rows;
+        for (qint32 r = 0; r < rows && s.status() == QDataStream::Ok; ++r) {
+            ImportRow row;
+            qint32 line = 0, cells = 0;
+            s >> line >> row.hidden >> cells;
+            row.line = line;
+            for (qint32 c = 0; c < cells && s.status() == QDataStream::Ok; ++c) {
+                ImportCell cell;
+                s >> cell.text >> cell.numeric >> cell.listTotal;
+                row.cells.push_back(std::move(cell));
+            }
+            t.rows.push_back(std::move(row));
+        }
+        book.sheets.push_back(std::move(t));
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd()) damaged();
+    return book;
+}
+
+}  // namespace
+
+ImportBook readXls(const QByteArray& bytes, const BookLimits& limits) {
+    const QByteArray stream = xls::workbookStream(bytes);
+    if (stream.isEmpty())
+        throw ImportError(u("Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."));
+    const xls::BookFacts facts = xls::bookFacts(stream);
+    if (facts.password)
+        throw ImportError(
+            u("Книга Excel 97–2003 (.xls) защищена паролем, её нельзя прочитать. Откройте её в Excel или "
+              "LibreOffice, сохраните без пароля и откройте снова."));
+    for (const xls::SheetFacts& s : facts.sheets)
+        if (s.declaredCells > limits.maxCells) tooLarge();
+
+    // FreeXL itself can read past its buffers on a damaged book: it runs in a child process,
+    // and whatever happens there, the clerk gets a damaged-book message and the program goes on.
+    const IsolatedResult run = runIsolated(
+        [&] {
+            QByteArray out;
+            QDataStream s(&out, QIODevice::WriteOnly);
+            try {
+                writeBook(s, readWithFreeXl(bytes, facts, limits));
+            } catch (const ImportError& e) {
+                s << quint8(1) << e.message();
+            }
+            return out;
+        },
+        kFreeXlTimeoutMs);
+    if (run.outcome != IsolatedResult::Outcome::Done) damaged();
+    return readBook(run.output);
 }
 
 }  // namespace zorvik

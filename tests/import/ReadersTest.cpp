@@ -379,6 +379,14 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
               u("Не удалось прочитать файл «нет такого.xlsx».\nФайл не найден."));
 }
 
+TEST(BadFiles, ABookThatOverrunsTheXlsLibraryIsOnlyDamaged) {
+    // This book makes FreeXL read far past a buffer of its own while it converts a string: the
+    // library runs in a child process, so the clerk is told the book is damaged and nothing else
+    // happens (under the sanitizers the child is stopped at the overrun).
+    const QString got = importErrorOf([] { readImportFile(bookFixture(u("freexl-overrun.xls"))); });
+    EXPECT_TRUE(got == u("(no error)") || got.contains(u("(.xls)"))) << got.toStdString();
+}
+
 TEST(BadFiles, NoTruncationOfAWorkbookReadsAsAWorkbook) {
     const QByteArray xlsx = readBytes(importFixture(u("employees.xlsx")));
     for (qsizetype n = 0; n < xlsx.size(); n += 97) {
