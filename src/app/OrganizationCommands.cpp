@@ -10,7 +10,9 @@
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -22,6 +24,7 @@ OrganizationCommands::OrganizationCommands(TForm1& f1, TForm2& form2) : QObject(
     for (TLabeledEdit* e :
          {f2_.LabeledEdit7, f2_.LabeledEdit3, f2_.LabeledEdit6, f2_.LabeledEdit13, f2_.LabeledEdit14})
         e->installEventFilter(this);
+    f2_.MaskEdit1->installEventFilter(this);
     connect(f2_.RxCalcEdit1, &QLineEdit::textChanged, this, [this] { RxCalcEdit1Change(); });
     connect(f2_.RxCalcEdit2, &QLineEdit::textChanged, this, [this] { RxCalcEdit1Change(); });
     connect(&f2_, &TForm2::showing, this, [this, &p] { runGuarded(p, [this] { FormShow(); }); });
@@ -87,6 +90,14 @@ bool OrganizationCommands::BitBtn1Click() {
         f2_.MaskEdit1->setFocus();
         return false;
     }
+    if (!CheckContractDate()) return false;
+    bool isNumber = false;
+    const int lifetime = f2_.RxCalcEdit2->text().trimmed().toInt(&isNumber);
+    if (!isNumber || lifetime < 1 || lifetime > 999) {
+        p.message(u("Срок действия ЭЦП (в днях) должен быть от 1 до 999."), u("Внимание"), MsgIcon::Warning);
+        f2_.RxCalcEdit2->setFocus();
+        return false;
+    }
     // The optional codes are checked only once everything required is there.
     const QString bik = f2_.LabeledEdit14->text().trimmed(), inn = f2_.LabeledEdit13->text().trimmed();
     if (!bik.isEmpty() && !isBikText(bik)) {
@@ -134,7 +145,35 @@ void OrganizationCommands::Button1Click() {
     if (chooseSigningFolder) chooseSigningFolder();
 }
 
+bool OrganizationCommands::CheckContractDate() {
+    TDateEdit* d = f2_.MaskEdit1;
+    // The text is written as shown: only an empty field or a whole date that exists goes.
+    if (d->isEmptyMask() || d->date().isValid()) return true;
+    f1_.prompter().message(u("Неверная дата договора: «%1».\rВведите существующую дату полностью, в виде "
+                             "ДД.ММ.ГГГГ (например, 01.02.2003).")
+                               .arg(d->shownText().trimmed()),
+                           u("Внимание"), MsgIcon::Warning);
+    d->setFocus();
+    d->selectAll();
+    return false;
+}
+
 bool OrganizationCommands::eventFilter(QObject* o, QEvent* e) {
+    if (o == f2_.MaskEdit1) {
+        // Checked on exit: when the clerk moves to another field of the window, not when the
+        // window is left, a calendar opens or "Отмена" is pressed.
+        if (e->type() == QEvent::FocusOut && !checkingDate_) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            const QWidget* next = QApplication::focusWidget();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && next &&
+                next->window() == &f2_ && next != f2_.BitBtn2) {
+                checkingDate_ = true;
+                runGuarded(f1_.prompter(), [this] { CheckContractDate(); });
+                checkingDate_ = false;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();

@@ -27,6 +27,9 @@ public slots:
     void BitBtn2Click();       // closes without writing
     void Button1Click();       // the signing program's folder
     void RxCalcEdit1Change();  // the list number guard (also on changes of RxCalcEdit2)
+    // The contract date is empty or a whole date that exists; otherwise the clerk is told and the
+    // focus goes back to it. Run on leaving the field and on saving.
+    bool CheckContractDate();
 
 protected:
     // The digits filter of LabeledEdit7, LabeledEdit3 and LabeledEdit6 (and of the INN and the BIC).
@@ -36,6 +39,7 @@ private:
     void LoadSettings();
     TForm1& f1_;
     TForm2& f2_;
+    bool checkingDate_ = false;  // the message box of the check takes the focus too
 };
 
 }  // namespace zorvik

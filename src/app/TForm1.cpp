@@ -388,7 +388,7 @@ void TForm1::buildMenus() {
     PopupMenu1->setObjectName("PopupMenu1");
     N2 = action(PopupMenu1, "N2", "Изменить сумму");
     N1 = action(PopupMenu1, "N1", "Удалить");
-    N11 = action(PopupMenu1, "N11", "-");
+    N11 = action(PopupMenu1, "N11", "");  // a separator with a caption is drawn as an item of its own
     N11->setSeparator(true);
     N5 = action(PopupMenu1, "N5", "Удалить всех");
     PopupMenu1->addActions({N2, N1, N11, N5});

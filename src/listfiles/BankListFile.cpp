@@ -4,12 +4,12 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <charconv>
 #include <cmath>
@@ -19,8 +19,6 @@
 #include <system_error>
 
 #if defined(Q_OS_UNIX)
-#include "platform/Text.h"
-
 #include <unistd.h>
 #endif
 
@@ -119,6 +117,12 @@ int amountChars(double amount, char* out) {
 }
 
 }  // namespace
+
+QString unreadableListMessage(const QString& fileName, const QString& reason) {
+    if (reason.contains(fileName)) return reason;  // it names the file already, and says why
+    return u("Файл списка %1 не удалось прочитать: он повреждён или не является списком.\r%2")
+        .arg(fileName, reason);
+}
 
 QString bankListAmountText(double amount) {
     char text[24];
@@ -312,13 +316,8 @@ void writeBankListRefs(const QString& path, const BankListHeader& header,
     if (CachedFile::inUse(path)) throw EDBFError(busy);
 
     // A hidden name, so a list window that looks for "*.dbf" never shows an unfinished list.
-    QString temp;
-    {
-        QTemporaryFile reserve(target.absolutePath() + "/.~" + target.completeBaseName() + "-XXXXXX.dbf");
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) throw EDBFError(failedToSave(path));
-        temp = reserve.fileName();
-    }
+    const QString temp = reserveFileBeside(path, ".dbf");
+    if (temp.isEmpty()) throw EDBFError(failedToSave(path));
     auto table = std::make_unique<TDBF>(clock);
     try {
         formRows(*table, temp, header, rows);

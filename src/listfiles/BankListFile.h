@@ -29,6 +29,10 @@ QString bankListFileName(const QString& filial, const QString& branch, int listN
 QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings, const QString& branch,
                      int listNumber);
 
+// What the clerk is told of a list file that could not be read: its name, and why (the reason as
+// it is when it names the file itself).
+QString unreadableListMessage(const QString& fileName, const QString& reason);
+
 // The amount as a list cell holds it: amountFileText's text ("1500", "1234.5", "0.25"), made
 // without the general number formatting for every amount below 10^13.
 QString bankListAmountText(double amount);

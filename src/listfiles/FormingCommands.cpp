@@ -59,8 +59,8 @@ void FormingCommands::BitBtn12Click() {
     f1_.platform().modal->exec(form9_);
     if (f1_.Confirmed != OrderAnswer::Confirmed) return;
     const PaymentOrder order = paymentOrderOf(form9_);
-    lastOrder_ = order;
     if (!FormList(order)) return;
+    formedOrders_.insert(f1_.Label8->text().trimmed(), order);
     // The list is on the disk: a failure of the printout must not keep it from being recorded.
     runGuarded(f1_.prompter(), [&] { PrintList(order); });
     TSettingsStore(f1_.folder().settings()).setOption("sformirovan", f1_.Label8->text());
@@ -122,7 +122,7 @@ void FormingCommands::BitBtn10Click() {
                                u("Внимание"), MsgIcon::Information);
         return;
     }
-    PrintList(lastOrder_ ? *lastOrder_ : paymentOrderOf(form9_));
+    PrintList(formedOrders_.value(f1_.Label8->text().trimmed()));
 }
 
 void FormingCommands::PrintList(const PaymentOrder& order) {

@@ -3,9 +3,8 @@
 // and "Печать" (BitBtn10).
 #include "listfiles/Forming.h"
 
+#include <QHash>
 #include <QObject>
-
-#include <optional>
 
 namespace zorvik {
 
@@ -37,7 +36,9 @@ private:
     TForm1& f1_;
     TForm9& form9_;
     TGridReport& report_;
-    std::optional<PaymentOrder> lastOrder_;  // of the last confirmation of the payment order window
+    // The payment orders of the lists formed in this run, by list number: each is printed with
+    // its own list only. A list never formed prints a blank line to fill in by hand.
+    QHash<QString, PaymentOrder> formedOrders_;
 };
 
 }  // namespace zorvik

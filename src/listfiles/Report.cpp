@@ -145,10 +145,16 @@ ReportPages::ReportPages(const ReportData& data, const QPaintDevice* device, QSi
     };
     line(head_, d_.bank, normal_, Qt::AlignLeft);
     line(head_, u("Список на зачисление денежных средств на счета сотрудников"), title_, Qt::AlignHCenter);
-    line(head_, u("К платежному поручению № ") + d_.orderNumber + u(" от ") + d_.orderDate, normal_,
-         Qt::AlignLeft);
+    // A list without its payment order leaves a place to write it in by hand.
+    auto orBlank = [](const QString& value, int width) {
+        return value.isEmpty() ? QString(width, '_') : value;
+    };
     line(head_,
-         u("Вид зачисления: ") + d_.kindCode + (d_.kindText.isEmpty() ? QString() : " - " + d_.kindText),
+         u("К платежному поручению № ") + orBlank(d_.orderNumber, 10) + u(" от ") + orBlank(d_.orderDate, 12),
+         normal_, Qt::AlignLeft);
+    line(head_,
+         u("Вид зачисления: ") + orBlank(d_.kindCode, 30) +
+             (d_.kindText.isEmpty() ? QString() : " - " + d_.kindText),
          normal_, Qt::AlignLeft);
     line(head_, u("Организация: ") + d_.organization + u(", ОГРН ") + d_.ogrn + u(", счёт № ") + d_.account,
          normal_, Qt::AlignLeft);

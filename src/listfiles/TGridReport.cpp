@@ -20,7 +20,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -86,13 +85,9 @@ QString TGridReport::WritePdf(const QString& path) const {
     // Written beside the target and renamed into place: a failure never leaves half a PDF, nor
     // destroys an older one of that name.
     const QFileInfo target(path);
-    QString temp;
-    {
-        QTemporaryFile reserve(target.absolutePath() + "/.~" + target.completeBaseName() + "-XXXXXX.pdf");
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) return reserve.errorString();
-        temp = reserve.fileName();
-    }
+    QString error;
+    const QString temp = reserveFileBeside(path, ".pdf", &error);
+    if (temp.isEmpty()) return error;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -107,6 +102,8 @@ QString TGridReport::WritePdf(const QString& path) const {
         QFile::remove(temp);
         return u("не удалось записать файл ") + QDir::toNativeSeparators(path);
     }
+    // A file replaced keeps the mode its owner gave it.
+    if (target.exists()) QFile::setPermissions(temp, QFile::permissions(path));
     const QString err = replaceFile(temp, path);
     if (!err.isEmpty()) QFile::remove(temp);
     return err;
@@ -122,10 +119,22 @@ void TGridReport::print() {
                                  MsgIcon::Error);
 }
 
+QString TGridReport::SuggestedPdfPath() const {
+    // The list's own name in the lists folder, as its file for the bank is called.
+    const TSettingsStore ini(main_.folder().settings());
+    bool isNumber = false;
+    const int number = main_.Label8->text().trimmed().toInt(&isNumber);
+    const QString list =
+        bankListFileName(ini.option("filial", "f"), organizationOf(main_).branch, isNumber ? number : 0);
+    const QString name = checkListFileName(list).isEmpty()
+                             ? QFileInfo(list).completeBaseName()
+                             : u("Список %1").arg(main_.Label8->text().trimmed());
+    return main_.folder().lists() + name + ".pdf";
+}
+
 void TGridReport::savePdf() {
-    const QString suggested = u("Список %1.pdf").arg(main_.Label8->text().trimmed());
     const QString path = main_.platform().files->saveFile(this, u("Сохранить список в PDF"),
-                                                          u("Документ PDF|*.pdf"), suggested);
+                                                          u("Документ PDF|*.pdf"), SuggestedPdfPath());
     if (path.isEmpty()) return;
     const QString err = WritePdf(path);
     if (!err.isEmpty())

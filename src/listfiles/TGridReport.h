@@ -24,8 +24,10 @@ public:
     const ReportData& Data() const { return data_; }
     // Shows the preview modally.
     void Preview();
-    // Empty on success, otherwise the reason.
+    // Empty on success, otherwise the reason. The file gets the mode of the user's new files.
     QString WritePdf(const QString& path) const;
+    // What the save dialog proposes: the list's name with ".pdf", in the lists folder.
+    QString SuggestedPdfPath() const;
 
     QPrintPreviewWidget* PreviewWidget;
     QPushButton *PrintButton, *PdfButton, *CloseButton;

@@ -36,11 +36,13 @@ std::optional<int> wholeNumber(const QString& s) {
 
 }  // namespace
 
-bool TListFileInfo::complete() const {
+bool TListFileInfo::holdsList() const {
     for (const QString* s : {&fileName, &listNumber, &orderNumber, &orderDate, &employeeCount, &total, &kind})
         if (s->isEmpty()) return false;
-    return listNumberValue(listNumber).has_value();
+    return true;
 }
+
+bool TListFileInfo::complete() const { return holdsList() && listNumberValue(listNumber).has_value(); }
 
 QString listColumnTitle(int column) {
     static const char* const titles[listColumnCount] = {
@@ -132,7 +134,7 @@ std::vector<TListFileInfo> readListFolder(const QString& folder,
             row.listNumber = listNumberText(name);
             row.path = folder + name;
             rows.push_back(row);
-            if (onError) onError(e);
+            if (onError) onError(EDBFError(unreadableListMessage(name, e.message())));
         }
     }
     return rows;

@@ -28,7 +28,9 @@ struct TListFileInfo {
     QString path;           // "Путь": the folder + the file name
     QString check;  // "Проверка": totalMismatchMark() when the rows do not add up to the total
 
-    // Everything reopening and copying need is there (a file of more than 7 records was read).
+    // The file was read and holds a list (more than 7 records): copying needs no more.
+    bool holdsList() const;
+    // ...and its name carries the list number, as reopening needs.
     bool complete() const;
 };
 
@@ -67,7 +69,7 @@ QStringList listFileNames(const QString& folder);
 TListFileInfo readListFileInfo(const QString& folder, const QString& fileName);
 
 // One row per list file of folder. A file that cannot be read still has its row (name and number)
-// and its error goes to onError; the rest of the folder is listed all the same.
+// and its error, named with the file, goes to onError; the rest of the folder is listed all the same.
 std::vector<TListFileInfo> readListFolder(const QString& folder,
                                           const std::function<void(const EDBFError&)>& onError);
 

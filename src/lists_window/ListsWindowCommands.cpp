@@ -178,7 +178,16 @@ void ListsWindowCommands::N4Click() {
 
 void ListsWindowCommands::loadList(bool copy) {
     const std::optional<TListFileInfo> row = f10_.Selected();
-    if (!row || !row->complete()) return;
+    if (!row || !row->holdsList()) return;
+    if (!copy && !row->complete()) {
+        // Reopening takes the list number from the name; a copy takes the counter's.
+        f1_.prompter().message(u("Список из файла %1 нельзя открыть: в имени файла нет номера списка "
+                                 "(три цифры перед точкой, как в f1234005.dbf).\rЕго можно взять за основу "
+                                 "нового списка кнопкой «Копировать».")
+                                   .arg(row->fileName),
+                               u("Внимание"), MsgIcon::Warning);
+        return;
+    }
     if (!f1_.prompter().yesNo(
             u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?"), u("Внимание"),
             MsgIcon::Warning))

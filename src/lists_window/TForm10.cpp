@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "widgets/Buttons.h"
+#include "widgets/Look.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setAlternatingRowColors(true);  // the rows stay apart without grid lines
+    showGridLines(ListView1);
     QHeaderView* header = ListView1->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);

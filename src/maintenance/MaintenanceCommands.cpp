@@ -6,17 +6,21 @@
 #include "maintenance/Backups.h"
 #include "maintenance/Icon.h"
 #include "maintenance/TForm7.h"
+#include "maintenance/THelpWindow.h"
 #include "maintenance/UpdateCheck.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace zorvik {
@@ -43,6 +47,7 @@ MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7) : f1_(f1), f
     onTrigger(f1.N15, this, p, [this] { N15Click(); });
     onTrigger(f1.N12, this, p, [this] { N12Click(); });
     onTrigger(f1.N10, this, p, [this] { N10Click(); });
+    qApp->installEventFilter(this);
 }
 
 // --- Backups and compaction ---
@@ -152,15 +157,41 @@ void MaintenanceCommands::N13Click() {
 // --- Help, About, update check ---
 
 void MaintenanceCommands::N15Click() {
-    // The compiled help when it is there, otherwise the help book beside the program; missing
-    // help is silent.
+    // The shortcut F1 may come while a dialog is in front: the help is about that dialog.
+    const QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = QApplication::activeWindow();
+    if (!front || front == help_ || !qobject_cast<const QDialog*>(front)) front = &f1_;
+    ShowHelp(helpPageFor(front->objectName(), f1_.PageControl1->currentIndex()));
+}
+
+void MaintenanceCommands::ShowHelp(const QString& page) {
+    // The book beside the program, in a window of our own; the compiled help of old
+    // installations only when there is no book; missing help is silent.
     const ProgramFolder& folder = f1_.folder();
-    for (const QString& help : {folder.shared + "hlp.chm", folder.help() + "index.html"}) {
-        if (QFileInfo(help).isFile()) {
-            f1_.platform().shell->open(help);
-            return;
+    const QString book = folder.help();
+    if (!QFileInfo(book + "index.html").isFile()) {
+        const QString compiled = folder.shared + "hlp.chm";
+        if (QFileInfo(compiled).isFile()) f1_.platform().shell->open(compiled);
+        return;
+    }
+    if (!help_) help_ = new THelpWindow(*f1_.platform().shell, &f1_);
+    if (!help_->ShowPage(book, page)) help_->ShowPage(book, "index.html");
+    f1_.platform().modal->exec(*help_);
+}
+
+bool MaintenanceCommands::eventFilter(QObject* watched, QEvent* event) {
+    // In the main window F1 is the shortcut of "Справка"; in a dialog it is the help about it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && window != &f1_ &&
+            window != help_ && qobject_cast<const QDialog*>(window)) {
+            const QString page = helpPageFor(window->objectName(), 0);
+            runGuarded(f1_.prompter(), [this, page] { ShowHelp(page); });
+            return true;
         }
     }
+    return QObject::eventFilter(watched, event);
 }
 
 void MaintenanceCommands::N12Click() { f1_.platform().modal->exec(form7_); }
@@ -181,9 +212,10 @@ void MaintenanceCommands::N10Click() {
     versionUrl.setPath("/file/ver.txt");
     const FetchResult got = fetchUrl(versionUrl, updateTimeoutMs);
     if (!got.ok) {
-        p.message(u("Не удалось проверить наличие обновления: сайт разработчика недоступен.\n%1: %2")
-                      .arg(versionUrl.toString(), got.error),
-                  updateCaption(), MsgIcon::Error);
+        QString text = u("Не удалось проверить наличие обновления: %1.\nАдрес: %2")
+                           .arg(got.error, versionUrl.toString());
+        if (!got.detail.isEmpty()) text += u("\nПодробности: ") + got.detail;
+        p.message(text, updateCaption(), MsgIcon::Error);
         return;
     }
     const std::optional<double> published = versionNumber(publishedVersionText(got.body));

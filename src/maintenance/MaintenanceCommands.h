@@ -7,6 +7,7 @@ namespace zorvik {
 
 class TForm1;
 class TForm7;
+class THelpWindow;
 
 class MaintenanceCommands : public QObject {
     Q_OBJECT
@@ -26,9 +27,15 @@ public slots:
     void Button2Click();  // rebuild of the backup list, newest first
     void Button3Click();  // pruning down to "rezerv" backups
     void ListView1ColumnClick(int column);
-    void N15Click();  // "Справка"
+    void N15Click();  // "Справка": the help about the open tab
+    // The help book at page, in the program's help window; silent when there is no book.
+    void ShowHelp(const QString& page);
     void N12Click();  // "О программе"
     void N10Click();  // "Проверить наличие обновления"
+
+protected:
+    // F1 in a dialog shows the help about that dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sortBackupList();
@@ -36,6 +43,7 @@ private:
 
     TForm1& f1_;
     TForm7& form7_;
+    THelpWindow* help_ = nullptr;  // made at its first showing, owned by the main window
 };
 
 }  // namespace zorvik

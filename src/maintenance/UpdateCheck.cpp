@@ -79,6 +79,58 @@ QString registeredBrowser(const Registry& registry) {
     return browser;
 }
 
+QString fetchFailureText(FetchFailure failure, int status, int timeoutMs) {
+    switch (failure) {
+        case FetchFailure::None:
+            return {};
+        case FetchFailure::NotFound:
+            return u("на сайте разработчика нет файла с номером версии");
+        case FetchFailure::NoConnection:
+            return u("нет связи с сайтом разработчика (проверьте подключение к Интернету)");
+        case FetchFailure::Timeout:
+            return u("сайт разработчика не ответил за %1 с").arg((timeoutMs + 999) / 1000);
+        case FetchFailure::ServerError:
+            return u("сайт разработчика ответил ошибкой (код %1)").arg(status);
+        case FetchFailure::TooLarge:
+            return u("ответ сайта разработчика слишком велик");
+        case FetchFailure::Secure:
+            return u("не удалось установить защищённое соединение с сайтом разработчика");
+        case FetchFailure::Other:
+            break;
+    }
+    return u("сайт разработчика недоступен");
+}
+
+namespace {
+
+FetchFailure failureOf(QNetworkReply::NetworkError e, int status) {
+    switch (e) {
+        case QNetworkReply::ContentNotFoundError:
+        case QNetworkReply::ContentGoneError:
+            return FetchFailure::NotFound;
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::ProxyTimeoutError:
+            return FetchFailure::Timeout;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::BackgroundRequestNotAllowedError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+            return FetchFailure::NoConnection;
+        case QNetworkReply::SslHandshakeFailedError:
+            return FetchFailure::Secure;
+        default:
+            return status > 0 ? FetchFailure::ServerError : FetchFailure::Other;
+    }
+}
+
+}  // namespace
+
 FetchResult fetchUrl(const QUrl& url, int timeoutMs, qint64 maxBytes) {
     FetchResult result;
     QNetworkAccessManager nam;
@@ -109,23 +161,26 @@ FetchResult fetchUrl(const QUrl& url, int timeoutMs, qint64 maxBytes) {
     timer.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.status = status;
     if (tooLarge) {
-        result.error = u("ответ сервера слишком велик");
+        result.failure = FetchFailure::TooLarge;
     } else if (timedOut) {
-        result.error = u("сервер не ответил за %1 с").arg((timeoutMs + 999) / 1000);
+        result.failure = FetchFailure::Timeout;
     } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
+        result.failure = failureOf(reply->error(), status);
+        result.detail = reply->errorString();
     } else if (status < 200 || status > 299) {
-        result.error = u("сервер ответил кодом %1").arg(status);
+        result.failure = FetchFailure::ServerError;
     } else {
         result.body = reply->readAll();
         if (result.body.size() > maxBytes) {
             result.body.clear();
-            result.error = u("ответ сервера слишком велик");
+            result.failure = FetchFailure::TooLarge;
         } else {
             result.ok = true;
         }
     }
+    result.error = fetchFailureText(result.failure, status, timeoutMs);
     delete reply;
     return result;
 }

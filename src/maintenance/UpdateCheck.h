@@ -32,11 +32,20 @@ QString browserFromCommand(const QString& command);
 // its default value); "iexplore.exe" when none is registered.
 QString registeredBrowser(const Registry& registry);
 
+// Why a fetch failed, as the clerk is told it.
+enum class FetchFailure { None, NotFound, NoConnection, Timeout, ServerError, TooLarge, Secure, Other };
+
 struct FetchResult {
     bool ok = false;
     QByteArray body;
-    QString error;  // why it failed, for the clerk
+    FetchFailure failure = FetchFailure::None;
+    int status = 0;  // the HTTP status when the server answered
+    QString error;   // why it failed, in Russian, for the clerk
+    QString detail;  // the network library's own text, shown only as a detail
 };
+
+// "сайт разработчика не ответил за 15 с" and the like: the reason of a failure in Russian.
+QString fetchFailureText(FetchFailure failure, int status, int timeoutMs);
 
 // One GET that follows redirects, waiting at most timeoutMs; the user's input is held back
 // meanwhile. Bodies larger than maxBytes are refused.

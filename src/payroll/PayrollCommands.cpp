@@ -96,6 +96,14 @@ bool PayrollCommands::DuplicateCheck() {
     if (!found && !z.Filtered()) return true;
     const int at = z.RecNo();
     z.SetAccountFilter(account);
+    // Inside the batch of "Добавить всех" the grid would be told only at its end: it is told now,
+    // so it shows the entries with that account, not blank lines, and the whole list afterwards.
+    z.ShowHeldBack();
+    auto unfilter = [&] {
+        z.ClearFilter();
+        z.MoveTo(at);
+        z.ShowHeldBack();
+    };
     bool go = true;
     if (z.RecordCount() > 0) {
         // The question is asked while the list shows the entries with that account.
@@ -104,13 +112,11 @@ bool PayrollCommands::DuplicateCheck() {
                 u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"), u("Внимание"),
                 MsgIcon::Warning);
         } catch (...) {
-            z.ClearFilter();
-            z.MoveTo(at);
+            unfilter();
             throw;
         }
     }
-    z.ClearFilter();
-    z.MoveTo(at);
+    unfilter();
     return go;
 }
 

@@ -43,7 +43,8 @@ QString QtFileDialogs::openFile(QWidget* parent, const QString& title, const QSt
 
 QString QtFileDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
                                 const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, title, QDir::homePath() + "/" + suggested, qtFilter(filter));
+    const QString start = QFileInfo(suggested).isAbsolute() ? suggested : QDir::homePath() + "/" + suggested;
+    return QFileDialog::getSaveFileName(parent, title, start, qtFilter(filter));
 }
 
 }  // namespace zorvik

@@ -56,6 +56,8 @@ public:
     virtual ~FileDialogs() = default;
     // Empty when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // suggested: the proposed file, a full path (the dialog opens in its folder) or a bare name
+    // (in the home folder).
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& suggested) = 0;
 };

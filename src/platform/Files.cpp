@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -273,6 +274,24 @@ QString copyFileSafely(const QString& from, const QString& to, bool replace) {
         }
     }
     if (!dst.commit()) return dst.errorString();
+    return {};
+}
+
+QString reserveFileBeside(const QString& target, const QString& suffix, QString* error) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QFileInfo t(target);
+    QString reason;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = t.absolutePath() + "/.~" + t.completeBaseName() + "-";
+        for (int i = 0; i < 6; ++i) name += QChar(kLetters[QRandomGenerator::global()->bounded(62)]);
+        name += suffix;
+        QFile f(name);
+        // NewOnly: never an existing file; the mode is the one open() gives new files.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return name;
+        reason = f.errorString();
+        if (!QFileInfo::exists(name)) break;  // not a clash of names: another try fails the same
+    }
+    if (error) *error = reason;
     return {};
 }
 

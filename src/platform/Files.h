@@ -24,6 +24,13 @@ QString syncFileToDisk(const QString& path);
 // new one is there), then makes the rename itself durable. Empty on success, else the reason.
 QString replaceFile(const QString& from, const QString& to);
 
+// Makes an empty file beside target to write its new content into, named ".~" + the target's base
+// name + "-" + six random characters + suffix (hidden, never taken for a list). It is created as
+// every new file of the user is (0666 less the umask), not with a temporary file's 0600, so the
+// file renamed into place later is readable as any other. Empty when none could be made; the
+// reason then goes to error.
+QString reserveFileBeside(const QString& target, const QString& suffix, QString* error = nullptr);
+
 // The names in a folder, whatever their bytes. A name that is not valid text in the local 8-bit
 // encoding (Qt's own listing leaves such files out) is decoded as Qt decodes local names, with a
 // replacement character for each byte it cannot read, and its real bytes are kept for the run:

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 
 namespace zorvik {
@@ -37,7 +38,11 @@ QString amountFileText(double value) {
         if (negative) *--p = '-';
         return QString::fromLatin1(p, end - p);
     }
-    return QString::number(r, 'g', 15);
+    // Above it the C library's "%.15g": the digits of the exact binary value, a tie in the 16th
+    // digit to even. std::to_chars is that form without the locale's decimal point.
+    char buf[32];  // "-1.23456789012345e-308" is the longest
+    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, res.ptr - buf);
 }
 
 QString amountTwoDecimals(double value) {

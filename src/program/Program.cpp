@@ -163,6 +163,7 @@ void Program::build() {
 
 Program::~Program() { TSettingsStore::EndRun(); }
 
+MaintenanceCommands& Program::maintenance() { return *parts_->maintenance; }
 OrganizationCommands& Program::organization() { return *parts_->organization; }
 AmountCommands& Program::amount() { return *parts_->amount; }
 FolderChooserCommands& Program::folderChooser() { return *parts_->folderChooser; }

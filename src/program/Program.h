@@ -13,6 +13,7 @@ class OrganizationCommands;
 class TForm1;
 class TForm2;
 class TForm4;
+class MaintenanceCommands;
 
 class Program {
 public:
@@ -25,6 +26,7 @@ public:
     TForm2& form2() { return *form2_; }
     TForm4& form4() { return *form4_; }
     Platform& platform() { return platform_; }
+    MaintenanceCommands& maintenance();
 
     // The commands of the smaller windows, for tests that drive them without pressing controls.
     OrganizationCommands& organization();

@@ -4,6 +4,7 @@
 #include "app/Handlers.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "app/Version.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -142,14 +143,22 @@ void SigningCommands::Button1Click() {
     rows.reserve(names.size());
     for (const QString& name : names) {
         SignedListInfo info;
+        // One unreadable file is reported by its name and shown empty; the others are still listed.
+        auto emptyRow = [&name] {
+            SignedListInfo row;
+            row.fileName = name;
+            row.listNumber = listNumberOfName(name);
+            return row;
+        };
         try {
             info = readSignedList(f11_.Table1, lists, name, id1);
+        } catch (const EDBFError& e) {
+            f1_.prompter().message(unreadableListMessage(name, e.message()), u(ZORVIK_PRODUCT_NAME),
+                                   MsgIcon::Error);
+            info = emptyRow();
         } catch (...) {
-            // One unreadable file is reported and shown empty; the others are still listed.
             showCurrentException(f1_.prompter());
-            info = SignedListInfo{};
-            info.fileName = name;
-            info.listNumber = listNumberOfName(name);
+            info = emptyRow();
         }
         rows << new QTreeWidgetItem(cellsOf(info));
     }

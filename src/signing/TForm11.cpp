@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "platform/Text.h"
 #include "widgets/Buttons.h"
+#include "widgets/Look.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,10 +49,7 @@ TForm11::TForm11(TForm1& main) : QDialog(&main), Table1(main.platform().clock) {
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSectionsMovable(false);
-    // Grid lines; a style sheet on the items also has to draw the selection itself.
-    ListView1->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"
-        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+    showGridLines(ListView1);
     const int widths[] = {110, 95, 120, 270, 270};
     for (int c = 0; c < 5; ++c) ListView1->setColumnWidth(c, widths[c]);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);

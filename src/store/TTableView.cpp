@@ -129,6 +129,14 @@ void TTableView::EnableControls() {
     if (rows || current) emit currentChanged(currentIndex());
 }
 
+void TTableView::ShowHeldBack() {
+    if (controlsDisabled_ == 0) return;
+    const bool rows = pendingRows_, current = pendingCurrent_;
+    pendingRows_ = pendingCurrent_ = false;
+    if (rows) emit reset();
+    if (rows || current) emit currentChanged(currentIndex());
+}
+
 int TTableView::FieldIndex(const QString& name) const {
     for (int i = 0; i < schema_.fields.size(); ++i)
         if (schema_.fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;

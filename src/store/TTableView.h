@@ -120,6 +120,9 @@ public:
     // signalled one by one; the last EnableControls signals them once.
     void DisableControls();
     void EnableControls();
+    // While they are disabled: tells the grids now what has been held back, so they show the rows
+    // as they are while the program waits for the clerk; later changes are held back again.
+    void ShowHeldBack();
 
 public:
     // For grids: the visible rows in order.

@@ -1,6 +1,7 @@
 #include "widgets/Look.h"
 
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace zorvik {
 
@@ -8,15 +9,28 @@ QColor windowsColor(unsigned value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+QColor gridTitleColor() { return QColor(0, 128, 0); }
+
+QFont gridTitleFont(QFont base) {
+    base.setBold(true);
+    base.setUnderline(true);
+    return base;
+}
+
 void styleGridTitle(QLabel* label) {
-    QFont f = label->font();
-    f.setBold(true);
-    f.setUnderline(true);
-    label->setFont(f);
+    label->setFont(gridTitleFont(label->font()));
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    p.setColor(QPalette::WindowText, gridTitleColor());
     label->setPalette(p);
     label->adjustSize();
+}
+
+void showGridLines(QTreeWidget* list) {
+    list->setAlternatingRowColors(false);
+    // A style sheet on the items also has to draw the selection itself.
+    list->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
 void styleHint(QLabel* label) {

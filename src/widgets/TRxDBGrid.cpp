@@ -85,8 +85,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < columns_.size())
-        return columns_[section].title;
+    if (o == Qt::Horizontal && section < columns_.size()) {
+        if (role == Qt::DisplayRole) return columns_[section].title;
+        if (role == Qt::ForegroundRole) return gridTitleColor();
+        if (role == Qt::FontRole) return gridTitleFont(QFont());
+    }
     if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();
     return {};
 }

@@ -185,6 +185,104 @@ TEST(SettingsWindow, ListNumberGuard) {
     }
 }
 
+TEST(SettingsWindow, TheContractDateMustExistAndBeWholeOnSaving) {
+    const QString wrong =
+        u("Неверная дата договора: «%1».\rВведите существующую дату полностью, в виде ДД.ММ.ГГГГ "
+          "(например, 01.02.2003).");
+    struct Case {
+        const char* typed;
+        const char* message;  // nothing when it is saved
+    };
+    const Case cases[] = {
+        {"31.02.2003", "31.02.2003"}, {"12.3", "12.3 ."},           {"29.02.2023", "29.02.2023"},
+        {"00.01.2020", "00.01.2020"}, {"01.13.2020", "01.13.2020"}, {"01.02.20", "01.02.20"},
+        {"29.02.2024", nullptr},      {"31.12.1999", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ProgramFixture fx;
+        fx.start();
+        TForm2& f = fx.f2();
+        fillAll(f);
+        f.MaskEdit1->clear();
+        QTest::keyClicks(f.MaskEdit1, QString(c.typed).remove('.'));
+        const bool saved = fx.program().organization().BitBtn1Click();
+        EXPECT_EQ(saved, c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(fx.prompter().records().size(), 1);
+            EXPECT_EQ(fx.prompter().records()[0].text, wrong.arg(u(c.message)));
+            EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
+            EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Warning);
+            EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
+        } else {
+            // Saved as shown, and shown the same at the next opening.
+            EXPECT_TRUE(fx.prompter().records().isEmpty());
+            EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("dogovorot", ""), u(c.typed));
+            fx.modal().then(
+                [&](QDialog& d) { EXPECT_EQ(static_cast<TForm2&>(d).MaskEdit1->shownText(), u(c.typed)); });
+            fx.f1().N8->trigger();
+        }
+    }
+}
+
+TEST(SettingsWindow, TheContractDateIsCheckedOnLeavingTheField) {
+    ProgramFixture fx;
+    fx.start();
+    fx.modal().then([&](QDialog& d) {
+        auto& f = static_cast<TForm2&>(d);
+        d.activateWindow();
+        QApplication::processEvents();
+        f.MaskEdit1->setFocus();
+        f.MaskEdit1->clear();
+        QTest::keyClicks(f.MaskEdit1, "31022003");
+        f.LabeledEdit8->setFocus();  // on to the next field: told, and back in the date
+        ASSERT_EQ(fx.prompter().records().size(), 1);
+        EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Неверная дата договора: «31.02.2003».")));
+        EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
+        EXPECT_EQ(QApplication::focusWidget(), f.MaskEdit1);
+
+        f.MaskEdit1->clear();  // an empty date may be left
+        f.LabeledEdit8->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), f.LabeledEdit8);
+        f.MaskEdit1->setFocus();
+        QTest::keyClicks(f.MaskEdit1, "1203");
+        f.BitBtn2->setFocus();  // on the way to "Отмена": nothing to tell
+        EXPECT_EQ(fx.prompter().records().size(), 1);
+        f.BitBtn2->click();
+    });
+    fx.f1().N8->trigger();
+    EXPECT_EQ(fx.modal().shown(), 1);
+}
+
+TEST(SettingsWindow, TheKeyLifetimeIsOneToNineHundredNinetyNineDays) {
+    struct Case {
+        const char* typed;
+        bool saved;
+    };
+    const Case cases[] = {{"0", false}, {"", false}, {"1", true}, {"999", true}, {"457", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ProgramFixture fx;
+        fx.start();
+        fillAll(fx.f2());
+        fx.f2().RxCalcEdit2->setText(c.typed);
+        EXPECT_EQ(fx.program().organization().BitBtn1Click(), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("dataecp", ""), u(c.typed));
+        } else {
+            EXPECT_EQ(fx.prompter().texts(),
+                      QStringList({u("Срок действия ЭЦП (в днях) должен быть от 1 до 999.")}));
+            EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
+        }
+    }
+    // No more than three digits can be typed.
+    ProgramFixture fx;
+    fx.start();
+    fx.f2().RxCalcEdit2->clear();
+    QTest::keyClicks(fx.f2().RxCalcEdit2, "1000");
+    EXPECT_EQ(fx.f2().RxCalcEdit2->text(), "100");
+}
+
 // Control characters typed or pasted never get into a field, and no field grows without bound:
 // what the windows save is what a file for the bank and the settings file can hold.
 TEST(SettingsWindow, FieldsTakeNoControlCharactersAndAreBounded) {

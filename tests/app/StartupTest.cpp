@@ -4,14 +4,19 @@
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -215,21 +220,183 @@ TEST(Startup, LayoutFollowsTheWindowSize) {
     f.PageControl1->resize(1181, 700);  // an odd width: Half = 590.5 - 30 = 560.5 -> 560 (halves to even)
     f.ApplyLayout();
     const int W = 1181, H = 700, Half = 560;
-    EXPECT_EQ(f.RxDBGrid1->size(), QSize(W - 460, H - 180));
-    EXPECT_EQ(f.GroupBox1->x(), W - 440);
-    EXPECT_EQ(f.GroupBox1->height(), H - 125);
-    EXPECT_EQ(f.BitBtn7->y(), f.GroupBox1->height() - 20);
-    EXPECT_EQ(f.BitBtn6->x(), W - 430);
-    EXPECT_EQ(f.RxDBGrid2->width(), Half);
+    const int group = H - 125;  // the height of GroupBox1
+    // Every rule of the layout, one row each: control, property, value.
+    enum Prop { Left, Top, Width, Height };
+    struct Rule {
+        const char* control;
+        Prop prop;
+        int value;
+    };
+    const Rule rules[] = {
+        {"RxDBGrid1", Height, H - 180}, {"RxDBGrid1", Width, W - 460}, {"GroupBox1", Height, group},
+        {"GroupBox1", Left, W - 440},   {"BitBtn1", Top, H - 125},     {"BitBtn2", Top, H - 125},
+        {"BitBtn3", Top, H - 75},       {"BitBtn3", Left, W - 255},    {"Label14", Top, H - 75},
+        {"Label15", Top, H - 75},       {"BitBtn8", Left, W - 230},    {"BitBtn7", Left, W - 230},
+        {"BitBtn6", Left, W - 430},     {"BitBtn8", Top, group - 20},  {"BitBtn7", Top, group - 20},
+        {"BitBtn6", Top, group - 20},   {"RxDBGrid2", Width, Half},    {"RxDBGrid2", Height, H - 180},
+        {"RxDBGrid3", Height, H - 180}, {"RxClock1", Left, W - 100},   {"Panel1", Left, W - 400},
+        {"Label22", Left, W - 200},     {"Label23", Left, W - 60},     {"Label18", Left, Half + 50},
+        {"Label21", Left, Half + 50},   {"Label19", Left, Half + 210}, {"Label8", Left, Half + 210},
+        {"BitBtn13", Left, W - 87},     {"BitBtn12", Left, W - 313},   {"BitBtn11", Left, W - 403},
+        {"BitBtn10", Left, W - 493},    {"BitBtn9", Left, W - 687},    {"BitBtn15", Left, W - 800},
+        {"BitBtn9", Top, H - 75},       {"BitBtn15", Top, H - 75},     {"BitBtn4", Top, H - 75},
+        {"BitBtn10", Top, H - 75},      {"BitBtn11", Top, H - 75},     {"BitBtn12", Top, H - 75},
+        {"BitBtn13", Top, H - 75},      {"Edit10", Top, H - 110},      {"Label24", Top, H - 132},
+        {"Label21", Top, H - 128},      {"Label22", Top, H - 128},     {"Label23", Top, H - 128},
+        {"Label8", Top, H - 128},       {"Label18", Top, H - 103},     {"Label19", Top, H - 103},
+    };
+    for (const Rule& r : rules) {
+        const QWidget* w = fx.find<QWidget>(r.control);
+        ASSERT_NE(w, nullptr);
+        const int actual = r.prop == Left    ? w->x()
+                           : r.prop == Top   ? w->y()
+                           : r.prop == Width ? w->width()
+                                             : w->height();
+        EXPECT_EQ(actual, r.value) << r.control << " property " << int(r.prop);
+    }
+    // The title over each grid follows its left edge.
+    EXPECT_EQ(f.Label17->x(), f.RxDBGrid2->x());
+    EXPECT_EQ(f.Label4->x(), f.RxDBGrid3->x());
+    // The buttons between the grids stand at Half + 3 or, when wider than the gap, just clear of
+    // the left grid; the right grid then starts after them and keeps its right edge.
     EXPECT_EQ(f.RxDBGrid3->geometry().right(), Half + 50 + Half - 1);
-    EXPECT_GE(f.BitBtn14->x(), Half + 3);
-    EXPECT_EQ(f.Label19->x(), Half + 210);
-    EXPECT_EQ(f.BitBtn12->pos(), QPoint(W - 313, H - 75));
-    EXPECT_EQ(f.BitBtn15->x(), W - 800);
-    EXPECT_EQ(f.Edit10->y(), H - 110);
-    EXPECT_EQ(f.Label23->pos(), QPoint(W - 60, H - 128));
-    EXPECT_EQ(f.RxClock1->x(), W - 100);
-    EXPECT_EQ(f.Panel1->x(), W - 400);
+    for (QWidget* b : {static_cast<QWidget*>(f.BitBtn14), static_cast<QWidget*>(f.Button13)})
+        EXPECT_EQ(b->x(), std::max(Half + 3, f.RxDBGrid2->geometry().right() + 4));
+}
+
+TEST(Startup, TheMainWindowsCaptionsAndTitles) {
+    ProgramFixture fx;
+    fx.folder.write("zelvo.ini", u("[Options]\r\norganizaciya=ООО «Ромашка»\r\n").toUtf8());
+    fx.start();
+    TForm1& f = fx.f1();
+    EXPECT_EQ(f.windowTitle(), u("Зорвик v4.5 от 17.04.2012 г. - ООО «Ромашка»"));
+    EXPECT_EQ(f.PageControl1->tabText(0), u("Список сотрудников"));
+    EXPECT_EQ(f.PageControl1->tabText(1), u("Список на зачисление"));
+    // The text as shown: a shortcut's "&" left out, line breaks and runs of blanks as one blank.
+    auto shown = [](QString text) { return text.remove(QRegularExpression("&(?=[^&])")).simplified(); };
+    struct Caption {
+        const char* control;
+        const char* text;
+    };
+    const Caption captions[] = {
+        {"GroupBox1", "Сотрудник"},
+        {"BitBtn1", "Удалить сотрудника"},
+        {"BitBtn2", "Изменить"},
+        {"BitBtn3", "Импорт сотрудников"},
+        {"BitBtn6", "Сохранить изменения"},
+        {"BitBtn7", "Добавить сотрудника"},
+        {"BitBtn8", "Отменить изменения"},
+        {"Label14", "Сотрудников -"},
+        {"Label17", "Выбор сотрудника"},
+        {"Label4", "Список сотрудников на заработную плату"},
+        {"Label24", "Поиск сотрудника"},
+        {"BitBtn14", "-->"},
+        {"Button13", "Доба- вить всех"},
+        {"Button8", "Удалить"},
+        {"Label21", "Номер списка:"},
+        {"Label22", "Cотрудников:"},  // with a Latin "C", as on the form
+        {"Label18", "Итого:"},
+        {"BitBtn4", "Импорт"},
+        {"BitBtn15", "Подписать"},
+        {"BitBtn9", "Открыть файл З/П"},
+        {"BitBtn10", "Печать"},
+        {"BitBtn11", "Новый"},
+        {"BitBtn12", "Сформировать список"},
+        {"BitBtn13", "Выход"},
+    };
+    for (const Caption& c : captions) {
+        QWidget* w = fx.find<QWidget>(c.control);
+        ASSERT_NE(w, nullptr);
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        EXPECT_EQ(shown(text), u(c.text)) << c.control;
+    }
+    EXPECT_EQ(f.Button13->toolTip(), u("Добавить всех сотрудников"));
+    EXPECT_FALSE(f.Button8->isVisibleTo(&f));
+    EXPECT_FALSE(f.BitBtn6->isVisibleTo(&f));
+    EXPECT_FALSE(f.BitBtn8->isVisibleTo(&f));
+
+    const Caption items[] = {
+        {"N13", "Сжатие базы данных"},
+        {"N14", "Архив"},
+        {"N8", "Настройки"},
+        {"N15", "Справка"},
+        {"N10", "Проверить наличие обновления"},
+        {"N12", "О программе"},
+        {"N7", "Выход"},
+        {"N2", "Изменить сумму"},
+        {"N1", "Удалить"},
+        {"N5", "Удалить всех"},
+        {"N3", "Изменить"},
+        {"N4", "Удалить сотрудника"},
+        {"N6", "Добавить в список на ЗП"},
+    };
+    for (const Caption& c : items) {
+        QAction* a = f.findChild<QAction*>(c.control);
+        ASSERT_NE(a, nullptr) << c.control;
+        EXPECT_EQ(shown(a->text()), u(c.text)) << c.control;
+    }
+    EXPECT_EQ(shown(f.N9->title()), u("Помощь"));
+    EXPECT_EQ(f.N9->actions(), (QList<QAction*>{f.N15, f.N10, f.N12}));
+
+    // The column titles of the grids, key column hidden.
+    auto titles = [](TRxDBGrid* g) {
+        QStringList out;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) out << g->model()->headerData(c, Qt::Horizontal).toString();
+        return out;
+    };
+    const QStringList employees = {u("Фамилия"), u("Имя"), u("Отчество"), u("Примечание"), u("Номер счёта")};
+    EXPECT_EQ(titles(f.RxDBGrid1), employees);
+    EXPECT_EQ(titles(f.RxDBGrid2), employees);
+    EXPECT_EQ(titles(f.RxDBGrid3),
+              QStringList({u("Фамилия"), u("Имя"), u("Отчество"), u("Сумма"), u("Номер счёта"), u("№ п/п")}));
+    EXPECT_EQ(f.RxDBGrid3->model()->headerData(7, Qt::Horizontal).toString(), u("Примечание"));
+    EXPECT_EQ(f.ListView1->headerItem()->text(0), u("Имя файла"));
+    EXPECT_EQ(f.ListView1->headerItem()->text(1), u("Дата и время"));
+}
+
+TEST(Startup, TheThreeGridsHaveGreenBoldUnderlinedTitles) {
+    ProgramFixture fx;
+    fx.start();
+    for (TRxDBGrid* g : {fx.f1().RxDBGrid1, fx.f1().RxDBGrid2, fx.f1().RxDBGrid3}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        for (int c = 1; c < g->model()->columnCount(); ++c) {
+            const QFont font = g->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>();
+            EXPECT_TRUE(font.bold()) << c;
+            EXPECT_TRUE(font.underline()) << c;
+            EXPECT_EQ(g->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+                      QColor(0, 128, 0))
+                << c;
+        }
+        // As drawn, on the yellow of the header: the underline is a run of green pixels.
+        QHeaderView* h = g->horizontalHeader();
+        h->resize(600, h->sizeHint().height());
+        const QImage shot = h->grab().toImage();
+        int green = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) green += shot.pixelColor(x, y) == QColor(0, 128, 0);
+        EXPECT_GT(green, 20);
+    }
+}
+
+TEST(Startup, ThePayrollGridsMenuHasOneSeparatorBetweenTheDeletes) {
+    ProgramFixture fx;
+    fx.start();
+    const QList<QAction*> items = fx.f1().PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), u("Изменить сумму"));
+    EXPECT_EQ(items[1]->text(), u("Удалить"));
+    EXPECT_EQ(items[2]->objectName(), "N11");
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QString());  // a separator with a caption shows as an item of its own
+    EXPECT_EQ(items[3]->text(), u("Удалить всех"));
 }
 
 TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {

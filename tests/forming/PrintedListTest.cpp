@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -160,7 +163,11 @@ TEST_F(PrintedList, PrintingGoesThroughThePrintDialog) {
 }
 
 TEST_F(PrintedList, SavingAPdfFromThePreview) {
+    const mode_t umaskBefore = umask(022);
     fx.folder.write("old.pdf", "an older file");
+    // An older file keeps the mode its owner gave it.
+    QFile(fx.folder.path("old.pdf"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     fx.whilePrinting = [&] {
         fx.sp.files.next(QString());  // the clerk cancels the save dialog
         fx.report().PdfButton->click();
@@ -168,41 +175,63 @@ TEST_F(PrintedList, SavingAPdfFromThePreview) {
         fx.report().PdfButton->click();
         fx.sp.files.next(fx.folder.path("no such folder/list.pdf"));
         fx.report().PdfButton->click();
+        fx.sp.files.next(fx.folder.path("new.pdf"));
+        fx.report().PdfButton->click();
     };
     fx.form();
-    EXPECT_EQ(fx.sp.files.titles, QStringList(3, u("Сохранить список в PDF")));
+    umask(umaskBefore);
+    EXPECT_EQ(fx.sp.files.titles, QStringList(4, u("Сохранить список в PDF")));
+    // The dialog proposes the list's own name in the lists folder.
+    EXPECT_EQ(fx.sp.files.suggestions, QStringList(4, fx.folder.path("ZELVO/f1234001.pdf")));
+    // A file for people: a new one gets the mode of the user's new files, not a temporary
+    // file's 0600.
+    auto mode = [&](const char* name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(fx.folder.path(name)).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    EXPECT_EQ(mode("new.pdf"), 0644u);
+    EXPECT_EQ(mode("old.pdf"), 0640u);
+    EXPECT_TRUE(pdfText(fx.folder.path("new.pdf")).contains(u("Количество сотрудников: 3")));
     EXPECT_TRUE(pdfText(fx.folder.path("old.pdf")).contains(u("Количество сотрудников: 3")));
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Не удалось сохранить PDF: ")));
     EXPECT_EQ(fx.prompter().records()[0].icon, MsgIcon::Error);
     EXPECT_FALSE(fx.folder.exists("no such folder"));
     EXPECT_EQ(QDir(fx.folder.dir()).entryList({"*.pdf", ".~*"}, QDir::Files | QDir::Hidden),
-              QStringList({"old.pdf"}));
+              QStringList({"new.pdf", "old.pdf"}));
 }
 
-TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder) {
-    auto print = [&] {
+TEST_F(PrintedList, ThePrintButtonShowsThePayrollWithThePaymentOrderOfThisListOnly) {
+    auto print = [&](const QString& pdfPath = {}) {
         std::optional<ReportData> shown;
-        fx.modal().then([&](QDialog& d) {
+        fx.modal().then([&, pdfPath](QDialog& d) {
             shown = static_cast<TGridReport&>(d).Data();
             EXPECT_EQ(d.windowTitle(), u("Печать списка"));
+            if (!pdfPath.isEmpty()) {
+                EXPECT_EQ(static_cast<TGridReport&>(d).WritePdf(pdfPath), QString());
+            }
         });
         fx.f1().BitBtn10->click();
         return shown;
     };
-    // Before any forming: the payment order window's fields.
-    std::optional<ReportData> d = print();
+    // A list never formed: the payment order line is left blank to be written in by hand,
+    // whatever the payment order window last showed.
+    std::optional<ReportData> d = print(pdf);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->orderNumber, "1");
-    EXPECT_EQ(d->orderDate, "05.03.2024");
-    EXPECT_EQ(d->kindCode, "01");
+    EXPECT_EQ(d->orderNumber, QString());
+    EXPECT_EQ(d->orderDate, QString());
+    EXPECT_EQ(d->kindCode, QString());
     EXPECT_EQ(d->rows.size(), 3);
     EXPECT_EQ(d->rows[0].surname, u("Антонова"));
     EXPECT_EQ(d->organization, u("ООО\u00A0«Ёлочка №1»"));
     EXPECT_EQ(d->chiefAccountant, u("Смирнова А.В."));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u("К платежному поручению № __________ от ____________")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u("Вид зачисления: ______________________________"))) << text.toStdString();
 
     fx.form("42", 3);
-    fx.form("99", 5, false);  // shown again and cancelled: its fields start afresh
+    fx.form("99", 5, false);  // shown again and cancelled: the formed list keeps its order
     fx.addPayroll({{u("Яковлев"), u("Яков"), u("Яковлевич"), 1, "40817810000000000009"}});
     d = print();
     ASSERT_TRUE(d);
@@ -210,6 +239,22 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollAsItIsWithTheLastConfirmedOrder
     EXPECT_EQ(d->kindCode, "03");
     EXPECT_EQ(d->rows.size(), 4);
     EXPECT_DOUBLE_EQ(d->total, 2835.5);
+
+    // The next list, never formed, is blank even after a cancelled forming; its own forming
+    // gives it its order, and the first list keeps the first.
+    fx.f1().Label8->setText("2");
+    fx.form("77", 2, false);
+    d = print();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->orderNumber, QString());
+    EXPECT_EQ(d->kindCode, QString());
+    fx.form("55", 2);
+    EXPECT_EQ(print()->orderNumber, "55");
+    fx.f1().Label8->setText("1");
+    EXPECT_EQ(print()->orderNumber, "42");
+    fx.prompter().answer(Cancel);  // "Заменить?" for list 1: the old file stays, and so does its order
+    fx.formStopping("13");
+    EXPECT_EQ(print()->orderNumber, "42");
 
     fx.f1().Zarplata().ClearFilter();
     while (fx.f1().Zarplata().RecordCount() > 0) {

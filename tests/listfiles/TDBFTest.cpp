@@ -136,6 +136,7 @@ TEST_F(TDBFTest, FieldTypesAreStoredWithTheirWidthsAndDecimals) {
         {"rate", dbfFloat, 10, 3, 'F', 10, 3},
         {"sum", dbfNumeric, 12, 2, 'N', 12, 2},
         {"whole", dbfNumeric, 4, 0, 'N', 4, 0},
+        {"edge", dbfNumeric, 5, 3, 'N', 5, 3},  // decimals up to the width less two
         {"text", dbfCharacter, 200, 7, 'C', 200, 0},
         {"LONGFIELDNAME", dbfCharacter, 1, 0, 'C', 1, 0},
     };
@@ -502,6 +503,30 @@ TEST_F(TDBFTest, HeaderDateFollowsTheDayOfTheLastWrite) {
     EXPECT_EQ(after[3], 31);
     before.replace(1, 3, after.mid(1, 3));
     EXPECT_EQ(after, before);  // only the date changed
+}
+
+TEST_F(TDBFTest, AppendKeepsTheHeaderDateTillARecordIsWritten) {
+    createNumbered(2);  // on 05.03.2024
+    clock.set(QDateTime(QDate(2003, 12, 31), QTime(23, 59)));
+    TDBF t(&clock);
+    t.SetTableName(path);
+    t.Open();
+    t.Append();
+    t.Close();
+    QByteArray f = readAll(path);
+    EXPECT_EQ(uchar(f[1]), 124);
+    EXPECT_EQ(f[2], 3);
+    EXPECT_EQ(f[3], 5);
+    EXPECT_EQ(f[4], 3);  // the record count did change
+    t.Open();
+    t.Last();
+    t.SetFieldData(1, QByteArray("x"));
+    t.Post();
+    t.Close();
+    f = readAll(path);
+    EXPECT_EQ(uchar(f[1]), 103);
+    EXPECT_EQ(f[2], 12);
+    EXPECT_EQ(f[3], 31);
 }
 
 TEST_F(TDBFTest, AChangeWithNoCurrentRecordIsNotWrittenOverTheHeader) {

@@ -213,7 +213,7 @@ TEST(ListsWindowLists, AFileOfSevenRecordsOrAnIncompleteRowIsNeitherOpenedNorCop
 
 TEST(ListsWindowLists, HeaderClicksShareOneDirectionAndClosingResetsIt) {
     ListsWindow fx;
-    fx.list("ZELVO/f1234003.dbf", 1, "b7");
+    fx.list("ZELVO/f1234003.dbf", 1, "B7");  // by upper case: after "a2", not before it
     fx.list("ZELVO/f1234001.dbf", 1, "a2");
     fx.list("ZELVO/f1234002.dbf", 1, "A1");
     fx.open(0, [&](TForm10& w) {
@@ -222,14 +222,14 @@ TEST(ListsWindowLists, HeaderClicksShareOneDirectionAndClosingResetsIt) {
         fx.clickHeader(w, colListNumber);
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"001", "002", "003"}));
         fx.clickHeader(w, colOrderNumber);  // -1: descending, upper-cased
-        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"b7", "a2", "A1"}));
+        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"B7", "a2", "A1"}));
         fx.clickHeader(w, colTotal);  // turns the direction, keeps the order
         EXPECT_EQ(w.SortDirection, 1);
-        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"b7", "a2", "A1"}));
+        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"B7", "a2", "A1"}));
         fx.clickHeader(w, colListNumber);
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"003", "002", "001"}));
         fx.clickHeader(w, colOrderNumber);
-        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"A1", "a2", "b7"}));
+        EXPECT_EQ(fx.column(w, colOrderNumber), QStringList({"A1", "a2", "B7"}));
         w.Button4->click();
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.SortDirection, 1);
@@ -309,20 +309,75 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
         EXPECT_EQ(fx.column(w, colListNumber), QStringList({"009", "004", "003", "002", "001", "abc"}));
         EXPECT_EQ(fx.column(w, colEmployeeCount), QStringList({"3", "", "", "", "3", "3"}));
         EXPECT_EQ(fx.column(w, colKind), QStringList({"01", "", "", "", "01", "01"}));
-        fx.select(w, "abc.dbf");  // a name without a list number can be neither opened nor copied
+        fx.select(w, "abc.dbf");  // a name without a list number: not opened, and told why
         w.Button3->click();
-        w.Button6->click();
         fx.select(w, "f1234002.dbf");
         w.Button3->click();
     });
     EXPECT_TRUE(open);
-    ASSERT_EQ(fx.prompter().records().size(), 3);
-    for (const PromptRecord& r : fx.prompter().records()) {
-        EXPECT_EQ(r.text, u("ReadHeader: Ошибка чтения заголовка файла"));
+    ASSERT_EQ(fx.prompter().records().size(), 4);
+    EXPECT_EQ(
+        fx.prompter().records()[3].text,
+        u("Список из файла abc.dbf нельзя открыть: в имени файла нет номера списка (три цифры перед "
+          "точкой, как в f1234005.dbf).\rЕго можно взять за основу нового списка кнопкой «Копировать»."));
+    EXPECT_EQ(fx.prompter().records()[3].caption, u("Внимание"));
+    EXPECT_EQ(fx.prompter().records()[3].icon, MsgIcon::Warning);
+    // Each message of a damaged file names its file.
+    QStringList named;
+    for (const PromptRecord& r : fx.prompter().records().mid(0, 3)) {
+        EXPECT_TRUE(
+            r.text.endsWith(u("не удалось прочитать: он повреждён или не является списком.\r"
+                              "ReadHeader: Ошибка чтения заголовка файла")))
+            << r.text.toStdString();
+        named << r.text.section(' ', 2, 2);
         EXPECT_EQ(r.caption, u("Зорвик"));
         EXPECT_EQ(r.icon, MsgIcon::Error);
     }
+    named.sort();
+    EXPECT_EQ(named, QStringList({"f1234002.dbf", "f1234003.dbf", "f1234004.dbf"}));
     EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Прежний"), u("Старый")}));
+}
+
+TEST(ListsWindowLists, ANameWithoutAListNumberIsCopiedUnderTheCounter) {
+    ListsWindow fx;
+    fx.list("ZELVO/f1234001.dbf");
+    fx.folder.write("ZELVO/abc.dbf", fx.folder.read("ZELVO/f1234001.dbf"));
+    auto copy = [&] {
+        fx.prompter().answer(Yes);
+        fx.open(0, [&](TForm10& w) {
+            fx.select(w, "abc.dbf");
+            w.Button6->click();
+        });
+    };
+    copy();  // no counter in the settings yet: it reads as 0
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList{u("Будет потерян набранный список сотрудников на заработную плату. Продолжить?")});
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Ёжикова"), u("Иванов"), u("Щукин-Пересветов")}));
+    EXPECT_EQ(fx.f1().Label8->text(), "0");
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("NDBF", "7");
+    copy();
+    EXPECT_EQ(fx.f1().Label8->text(), "7");
+}
+
+TEST(ListsWindowLists, RowsAreSetApartByGridLines) {
+    ListsWindow fx;
+    fx.list("ZELVO/f1234001.dbf");
+    fx.list("ZELVO/f1234002.dbf");
+    fx.open(0, [&](TForm10& w) {
+        QTreeWidget* lv = w.ListView1;
+        EXPECT_FALSE(lv->alternatingRowColors());
+        lv->resize(700, 200);
+        const QImage shot = lv->viewport()->grab().toImage();
+        const QRect first = lv->visualItemRect(lv->topLevelItem(0));
+        const QRgb line = lv->palette().color(QPalette::Mid).rgb();
+        EXPECT_EQ(shot.pixel(first.left() + 40, first.bottom()), line);  // under the row
+        const int edge = lv->header()->sectionViewportPosition(1) - 1;   // right of the first cell
+        EXPECT_EQ(shot.pixel(edge, first.center().y()), line);
+        // The rows themselves are of one colour.
+        const QRect second = lv->visualItemRect(lv->topLevelItem(1));
+        EXPECT_EQ(shot.pixel(first.left() + 60, first.top() + 2),
+                  shot.pixel(second.left() + 60, second.top() + 2));
+    });
 }
 
 // ---- reopening and copying ----
@@ -374,10 +429,27 @@ TEST(ListsWindowReopen, NoKeepsThePayrollAndADoubleClickOpensOnlyInListsMode) {
     fx.open(1, [&](TForm10& w) {
         QTreeWidgetItem* item = fx.rowNamed(w, "f1234006.dbf");
         const QPoint at = w.ListView1->visualItemRect(item).center();
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, at);  // chosen, then double-clicked
+        ASSERT_TRUE(item->isSelected());
         QTest::mouseDClick(w.ListView1->viewport(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Прежний"), u("Старый")}));
+
+    // In the lists mode it opens the list as "Открыть" does: under the list's own number.
+    TSettingsStore(fx.folder.path("zelvo.ini")).setOption("NDBF", "9");
+    fx.prompter().answer(Yes);
+    fx.open(0, [&](TForm10& w) {
+        QTreeWidgetItem* item = fx.rowNamed(w, "f1234005.dbf");
+        const QPoint at = w.ListView1->visualItemRect(item).center();
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.ListView1->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList({u("Ёжикова"), u("Иванов"), u("Щукин-Пересветов")}));
+    EXPECT_EQ(fx.f1().Label8->text(), "5");
+    EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("otkrit", ""), "5");
 }
 
 TEST(ListsWindowReopen, TheCounterMovesOnOnlyWhenTheOpenListIsTheFormedCurrentOne) {
@@ -480,6 +552,7 @@ TEST(ListsWindowArchive, TheSweepFilesEveryListByItsYearAndEveryYearIsListed) {
     fx.list("ARCHIV/2004/f1234004.dbf", header("4"), employees(4));
     fx.list("ARCHIV/1999/f1234099.dbf", header("99"), employees(1));
     fx.folder.write("ARCHIV/20x0/f1234777.dbf", "not a year folder");
+    fx.list("ARCHIV/20100/f1234778.dbf", header("five digits"), employees(1));  // nor is this one
     fx.open(0);
     EXPECT_FALSE(fx.folder.exists("ARCHIV/f1234005.dbf"));
     EXPECT_FALSE(fx.folder.exists("ARCHIV/f1234031.dbf"));

@@ -1,5 +1,6 @@
 #include "app/Version.h"
 #include "maintenance/TForm7.h"
+#include "maintenance/THelpWindow.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
@@ -7,9 +8,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -56,26 +60,119 @@ TEST(About, TitleAuthorContactAndIcon) {
     EXPECT_EQ(fx.modal().shown(), 2);
 }
 
-TEST(Help, OpensTheCompiledHelpOrTheBookAndIsSilentWithoutEither) {
+namespace {
+
+void writeBook(TestFolder& folder) {
+    folder.write("help/index.html", u("<html><head><title>Справка «Зорвик»</title></head><body>"
+                                      "<a href=\"payroll.html\">Список</a></body></html>")
+                                        .toUtf8());
+    folder.write("help/payroll.html", u("<html><head><title>Составление списка</title></head><body>"
+                                        "<a href=\"organization.html#osb\">Организация</a> "
+                                        "<a href=\"https://www.example.org/bank\">Банк</a></body></html>")
+                                          .toUtf8());
+    folder.write("help/organization.html",
+                 u("<html><head><title>Настройка организации</title></head><body><p id=\"osb\">ОСБ</p>"
+                   "</body></html>")
+                     .toUtf8());
+}
+
+}  // namespace
+
+TEST(Help, TheBookIsShownInTheProgramsOwnWindowAtThePageOfTheOpenTab) {
     ProgramFixture fx;
     fx.start();
+    // Without any help: nothing shown, nothing said.
     fx.f1().N15->trigger();
+    EXPECT_EQ(fx.modal().shown(), 0);
     EXPECT_TRUE(fx.sp.shell.opened.isEmpty());
     EXPECT_TRUE(fx.prompter().records().isEmpty());
 
-    fx.folder.write("help/index.html", "<html></html>");
-    fx.f1().N15->trigger();
-    EXPECT_EQ(fx.sp.shell.opened, QStringList{fx.folder.path("help/index.html")});
-
-    fx.sp.shell.opened.clear();
+    // An old installation's compiled help alone goes to the desktop's viewer.
     fx.folder.write("hlp.chm", "ITSF");
     fx.f1().N15->trigger();
     EXPECT_EQ(fx.sp.shell.opened, QStringList{fx.folder.path("hlp.chm")});
+    EXPECT_EQ(fx.modal().shown(), 0);
 
-    // A desktop that cannot open it stays silent too.
-    fx.sp.shell.result = false;
+    // With the book, the book in our window, never another program.
+    fx.sp.shell.opened.clear();
+    writeBook(fx.folder);
+    fx.f1().PageControl1->setCurrentIndex(1);
+    QStringList visited;
+    bool backAfterLink = false;
+    fx.modal().then([&](QDialog& d) {
+        ASSERT_EQ(d.objectName(), "THelpWindow");
+        auto& w = static_cast<THelpWindow&>(d);
+        visited << w.CurrentPage();
+        EXPECT_EQ(w.windowTitle(), u("Составление списка"));
+        EXPECT_TRUE(w.Browser->toPlainText().contains(u("Организация")));
+        EXPECT_FALSE(w.BackButton->isEnabled());
+        emit w.Browser->anchorClicked(QUrl("organization.html#osb"));  // a link of the page
+        visited << w.CurrentPage();
+        EXPECT_EQ(w.windowTitle(), u("Настройка организации"));
+        backAfterLink = w.BackButton->isEnabled();
+        w.BackButton->click();
+        visited << w.CurrentPage();
+        emit w.Browser->anchorClicked(QUrl("https://www.example.org/bank"));  // leads out of the book
+        visited << w.CurrentPage();
+        w.ContentsButton->click();
+        visited << w.CurrentPage();
+        w.CloseButton->click();
+    });
     fx.f1().N15->trigger();
+    EXPECT_EQ(fx.modal().shown(), 1);
+    EXPECT_EQ(visited, QStringList({"payroll.html", "organization.html", "payroll.html", "payroll.html",
+                                    "index.html"}));
+    EXPECT_TRUE(backAfterLink);
+    EXPECT_EQ(fx.sp.shell.opened, QStringList{"https://www.example.org/bank"});
+
+    // The first tab's page is missing from this book: the contents instead.
+    fx.f1().PageControl1->setCurrentIndex(0);
+    QString page;
+    fx.modal().then([&](QDialog& d) { page = static_cast<THelpWindow&>(d).CurrentPage(); });
+    fx.f1().N15->trigger();
+    EXPECT_EQ(page, "index.html");
     EXPECT_TRUE(fx.prompter().records().isEmpty());
+}
+
+TEST(Help, F1InADialogShowsThePageAboutThatDialog) {
+    ProgramFixture fx;
+    fx.start();
+    writeBook(fx.folder);
+    QString page;
+    fx.modal().then([&](QDialog& settings) {
+        EXPECT_EQ(settings.objectName(), "TForm2");
+        fx.modal().then([&](QDialog& help) { page = static_cast<THelpWindow&>(help).CurrentPage(); });
+        QWidget* field = settings.findChild<QWidget*>("LabeledEdit1");
+        ASSERT_NE(field, nullptr);
+        settings.activateWindow();
+        QApplication::processEvents();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(field, &f1);
+        EXPECT_TRUE(f1.isAccepted());
+    });
+    fx.f1().N8->trigger();
+    EXPECT_EQ(page, "organization.html");
+    EXPECT_EQ(fx.modal().shown(), 2);
+    EXPECT_EQ(fx.modal().unscripted(), 0);
+}
+
+TEST(Help, EveryWindowHasItsPageInTheShippedBook) {
+    const QString built = QCoreApplication::applicationDirPath() + "/help/";
+    struct Case {
+        const char* window;
+        int tab;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"TForm1", 0, "employees.html"}, {"TForm1", 1, "payroll.html"},  {"TForm2", 0, "organization.html"},
+        {"TForm3", 0, "payroll.html"},   {"TForm4", 0, "bank.html"},     {"TForm5", 0, "employees.html"},
+        {"TForm7", 0, "index.html"},     {"TForm9", 0, "forming.html"},  {"TGridReport", 0, "forming.html"},
+        {"TForm10", 0, "lists.html"},    {"TForm11", 0, "signing.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(helpPageFor(u(c.window), c.tab), QString(c.page)) << c.window;
+        EXPECT_TRUE(QFileInfo::exists(built + c.page)) << c.page;
+    }
 }
 
 TEST(Help, BookShipsBesideTheProgramAndItsLinksResolve) {

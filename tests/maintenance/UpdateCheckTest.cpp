@@ -1,11 +1,14 @@
 #include "LocalHttpServer.h"
 #include "app/Version.h"
+#include "maintenance/MaintenanceCommands.h"
 #include "maintenance/UpdateCheck.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
 #include "support/QtPrint.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -182,19 +185,30 @@ TEST_F(UpdateCheck, SameVersionSaysSoOlderSaysNothing) {
 }
 
 TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
+    // The reason is said in Russian on the first line; the network library's English wording
+    // comes only after "Подробности:".
     struct Case {
         const char* what;
         LocalHttpServer::Reply reply;
         bool closedPort;
+        const char* reason;
     };
     const Case cases[] = {
-        {"garbage", LocalHttpServer::answer(200, "<html>версия</html>"), false},
-        {"empty body", LocalHttpServer::answer(200, ""), false},
-        {"dot instead of comma", LocalHttpServer::answer(200, "4.6"), false},
-        {"not found", LocalHttpServer::answer(404, "4,6"), false},
-        {"server error", LocalHttpServer::answer(500, "4,6"), false},
-        {"nobody listening", LocalHttpServer::answer(200, "4,6"), true},
+        {"garbage", LocalHttpServer::answer(200, "<html>версия</html>"), false, "в непонятном виде"},
+        {"empty body", LocalHttpServer::answer(200, ""), false, "в непонятном виде"},
+        {"dot instead of comma", LocalHttpServer::answer(200, "4.6"), false, "в непонятном виде"},
+        {"not found", LocalHttpServer::answer(404, "4,6"), false,
+         "Не удалось проверить наличие обновления: на сайте разработчика нет файла с номером версии."},
+        {"server error", LocalHttpServer::answer(500, "4,6"), false,
+         "Не удалось проверить наличие обновления: сайт разработчика ответил ошибкой (код 500)."},
+        {"nobody listening", LocalHttpServer::answer(200, "4,6"), true,
+         "Не удалось проверить наличие обновления: нет связи с сайтом разработчика (проверьте "
+         "подключение к Интернету)."},
+        {"no answer in time", LocalHttpServer::stalling(), false,
+         "Не удалось проверить наличие обновления: сайт разработчика не ответил за 1 с."},
     };
+    fx.program().maintenance().updateTimeoutMs = 300;
+    static const QRegularExpression latin("[A-Za-z]");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.route("/file/ver.txt", c.reply);
@@ -209,6 +223,9 @@ TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
         EXPECT_EQ(r.icon, MsgIcon::Error);
         EXPECT_EQ(r.buttons, Ok);
         EXPECT_TRUE(r.text.startsWith(u("Не удалось проверить наличие обновления"))) << r.text.toStdString();
+        const QString firstLine = r.text.section('\n', 0, 0);
+        EXPECT_TRUE(firstLine.contains(u(c.reason))) << r.text.toStdString();
+        EXPECT_FALSE(firstLine.contains(latin)) << r.text.toStdString();
         EXPECT_TRUE(fx.sp.shell.opened.isEmpty());
         EXPECT_EQ(fx.folder.read("zelvo.ini"), settingsBefore);
     }

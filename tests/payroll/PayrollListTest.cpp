@@ -1,6 +1,7 @@
 #include "PayrollSupport.h"
 #include "settings/TSettingsStore.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtEndian>
@@ -359,6 +360,39 @@ TEST_F(PayrollList, AddAllEndsOnNoToADuplicateWithTheListUpToDate) {
     EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({"1", "2"}));
     EXPECT_EQ(label("Label23"), "2");
     EXPECT_EQ(label("Label19"), u("8,00 руб."));
+}
+
+// The surnames the grid draws: as many rows as it was told of, each as the model gives it now.
+QStringList drawnSurnames(TRxDBGrid* g) {
+    QStringList out;
+    for (int r = 0; r < g->verticalHeader()->count(); ++r) out << g->model()->index(r, 1).data().toString();
+    return out;
+}
+
+TEST_F(PayrollList, AddAllShowsTheListWhileTheDuplicateQuestionIsOpen) {
+    employees(numbered(3));
+    fx.addPayroll(u("Сотрудник03"), u("Имя"), u("Отчество"), 7, u("Сотрудник03-счёт"));
+    // More rows than the question shows: a grid told nothing would draw blank lines for them.
+    fx.addPayroll(u("Юрьев"), u("Имя"), u("Отчество"), 8, u("Юрьев-счёт"));
+    fx.addPayroll(u("Яковлев"), u("Имя"), u("Отчество"), 9, u("Яковлев-счёт"));
+    TRxDBGrid* grid = fx.f1().RxDBGrid3;
+    QStringList atQuestion, atAmount;
+    fx.prompter().onAsk = [&](const PromptRecord&) { atQuestion = drawnSurnames(grid); };
+    fx.modal().then(typeAndEnter("1"));
+    fx.modal().then(typeAndEnter("2"));
+    fx.modal().then([&](QDialog& d) {
+        atAmount = drawnSurnames(grid);
+        typeAndEnter("3")(d);
+    });
+    fx.prompter().answer(Yes);
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList{u("Сотрудник с таким номером счёта уже существует. Действительно добавить?")});
+    EXPECT_EQ(atQuestion, QStringList{u("Сотрудник03")});  // the entry with that account, no blank lines
+    EXPECT_EQ(atAmount,
+              QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03"), u("Юрьев"), u("Яковлев")}));
+    EXPECT_EQ(drawnSurnames(grid), QStringList({u("Сотрудник01"), u("Сотрудник02"), u("Сотрудник03"),
+                                                u("Сотрудник03"), u("Юрьев"), u("Яковлев")}));
 }
 
 TEST_F(PayrollList, AddAllFollowsTheSearch) {

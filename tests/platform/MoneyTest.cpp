@@ -3,10 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <locale.h>
 #include <random>
 #include <vector>
 
 using namespace zorvik;
+
+namespace {
+
+// The C library's "%.15g" in the "C" locale: the form the documented program wrote.
+QString printfG15(double v) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t before = uselocale(c);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    uselocale(before);
+    freelocale(c);
+    return QString::fromLatin1(buf);
+}
+
+}  // namespace
 
 TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
     struct Case {
@@ -33,6 +50,34 @@ TEST(Money, FileTextRoundsHalfToEvenOnValueOverHundredth) {
         {123456789012.34, "123456789012.34"},
     };
     for (const Case& c : cases) EXPECT_EQ(amountFileText(c.v), QString(c.text)) << c.v;
+}
+
+TEST(Money, FileTextOfLargeAmountsBreaksATieInTheSixteenthDigitToEven) {
+    // From 10^14 on the kopecks lie beyond the 15 digits: the 16th significant digit decides,
+    // and an exact tie goes to the even 15th digit, as "%.15g" does.
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100000000000000.5, "100000000000000"},
+        {100000000000001.5, "100000000000002"},
+        {100000000000002.5, "100000000000002"},
+        {-100000000000002.5, "-100000000000002"},
+        {123456789012344.5, "123456789012344"},
+        {123456789012345.5, "123456789012346"},
+        {999999999999998.5, "999999999999998"},
+        {999999999999999.5, "1e+15"},
+        {100000000000000.52, "100000000000001"},  // not a tie: more than half
+        {100000000000002.48, "100000000000002"},  // less than half
+        {1000000000000005, "1e+15"},
+        {1000000000000015, "1.00000000000002e+15"},
+        {1000000000000025, "1.00000000000002e+15"},
+        {1000000000000035, "1.00000000000004e+15"},
+        {1000000000000036, "1.00000000000004e+15"},
+        {1000000000000024, "1.00000000000002e+15"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(amountFileText(c.v), QString(c.text)) << std::fixed << c.v;
 }
 
 TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
@@ -64,7 +109,14 @@ TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
         values.push_back(std::uniform_real_distribution<double>(-1, 1)(gen) * magnitude);
     }
     for (int n = -100000; n <= 100000; ++n) values.push_back(n / 100.0);
-    for (double v : values) ASSERT_EQ(amountFileText(v), QString::number(roundHundredths(v), 'g', 15)) << v;
+    // Halves of whole roubles from 10^14 to 10^15, and whole roubles ending in 5 above it: ties.
+    for (int i = 0; i < 20000; ++i) {
+        const double whole = std::floor(std::uniform_real_distribution<double>(1e14, 1e15)(gen));
+        values.push_back(whole + 0.5);
+        values.push_back(-(whole + 0.5));
+        values.push_back(std::floor(whole / 10) * 10 * 10 + 5);
+    }
+    for (double v : values) ASSERT_EQ(amountFileText(v), printfG15(roundHundredths(v))) << std::fixed << v;
 }
 
 TEST(Money, ScreenTextUsesCommaWithoutGrouping) {
@@ -80,6 +132,12 @@ TEST(Money, TotalRoundsBeforeEachAddition) {
     Totaliser many;
     for (int i = 0; i < 10000; ++i) many.add(0.1);
     EXPECT_EQ(amountFileText(many.total()), "1000");
+    // Near 10^12 each addition of a kopeck is off by a little; rounding the running total before
+    // the next one keeps those errors from adding up to a wrong kopeck.
+    Totaliser large;
+    large.add(1e12);
+    for (int i = 0; i < 10000; ++i) large.add(0.01);
+    EXPECT_EQ(amountFileText(large.total()), "1000000000100");
 }
 
 TEST(Money, ParseAcceptsCommaOrPoint) {

@@ -49,6 +49,13 @@ TEST(Signatures, FoundInTheTailByPrefixAndBics) {
         {"BICS right after the prefix", "7701BICS", "7701", "770", ""},
         {"a second prefix within 37 characters is the same block", "7701 A BICS 7701 B BICS", "7701",
          "7701 A", ""},
+        // The next block is looked for 37 characters after the start of this one: a prefix that
+        // starts at the 37th is cut, one at the 38th is found.
+        {"prefix starting 36 characters on", "7701 A BICS ........................7701 B BICS", "7701",
+         "7701 A", ""},
+        {"prefix starting 37 characters on", "7701 A BICS .........................7701 B BICS", "7701",
+         "7701 A", "7701 B"},
+
         {"someone else's signature", one.c_str(), "5500", "", ""},
         {"empty prefix finds nothing", one.c_str(), "", "", ""},
     };
@@ -107,6 +114,27 @@ TEST(Signatures, TheTableItselfIsNeverTakenForASignature) {
     info = readSignedList(table, dir.dir(), "f7701001.dbf", "7701");
     EXPECT_EQ(info.signatures.first, "7701DEMO-0001 05.03.2024 09:05:07");
     EXPECT_FALSE(table.Active());
+}
+
+TEST(Signatures, TheTailIsTheLast500BytesExactly) {
+    // The identifier starting exactly 500 bytes before the end is read; one byte further, it is
+    // cut and the block is not found.
+    for (const int fromEnd : {500, 501, 400}) {
+        SCOPED_TRACE(fromEnd);
+        TestFolder dir;
+        BankListHeader h;
+        writeBankList(dir.path("f1001.dbf"), h, {{"1", "1", "A", "B", "C", 1}});
+        const QByteArray block = "7701DEMO-0001 05.03.2024 09:05:07 BICS";
+        QFile f(dir.path("f1001.dbf"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(600, ' '));  // after the table: the tail never reaches into it
+        f.write(block);
+        f.write(QByteArray(fromEnd - block.size(), ' '));
+        f.close();
+        TDBF table;
+        EXPECT_EQ(readSignedList(table, dir.dir(), "f1001.dbf", "7701").signatures.first,
+                  fromEnd <= 500 ? QString("7701DEMO-0001 05.03.2024 09:05:07") : QString());
+    }
 }
 
 TEST(Signatures, OnlyTheLast500BytesAreRead) {

@@ -177,6 +177,28 @@ TEST(SigningWindow, ClosingWithoutSigningLeavesTheLanguageAlone) {
     EXPECT_TRUE(fx.languageCalls().isEmpty());
 }
 
+TEST(SigningWindow, ClosingBringsBackTheLayoutTheSigningFound) {
+    struct Case {
+        const char* before;    // the clerk's layout when signing
+        const char* restored;  // what closing loads again; none for a layout it does not know
+    };
+    const Case cases[] = {
+        {"00000409", "00000409"}, {"00000419", "00000419"}, {"00000422", "00000422"}, {"00000407", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Signing fx;
+        fx.writeList("f1234001.dbf");
+        fx.sp.input.loadAndActivate(u(c.before));
+        fx.inWindow([&] {
+            fx.click("f1234001.dbf");
+            fx.sign();
+        });
+        QStringList expected = {u(c.before), "00000409", "00000419"};
+        if (c.restored) expected << u(c.restored);
+        EXPECT_EQ(fx.languageCalls(), expected);
+    }
+}
+
 TEST(SigningWindow, SignedMoreThanTwiceIsShownAndRefusedThenSignaturesAreRemoved) {
     Signing fx;
     fx.writeList("f1234002.dbf");
@@ -429,7 +451,9 @@ TEST(SigningWindow, AnUnreadableFileIsReportedAndTheRestIsListed) {
         EXPECT_EQ(fx.cells("f1234002.dbf"), QStringList({"f1234002.dbf", "002", "", "", ""}));
         EXPECT_EQ(fx.cells("f1234003.dbf"), QStringList({"f1234003.dbf", "003", "", "", ""}));
     });
-    EXPECT_EQ(fx.prompter().texts(), QStringList({u("ReadHeader: Ошибка чтения заголовка файла")}));
+    EXPECT_EQ(fx.prompter().texts(),
+              QStringList({u("Файл списка f1234002.dbf не удалось прочитать: он повреждён или не является "
+                             "списком.\rReadHeader: Ошибка чтения заголовка файла")}));
 }
 
 TEST(SigningWindow, SortingByListNumberAndSum) {

@@ -122,6 +122,27 @@ TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
     v.SetSort(u("Фамилия ASC"));
     EXPECT_EQ(surnames(v), QStringList({u("абрамов"), u("Абрамов"), u("Егоров"), u("Ёжиков"), u("Ершов"),
                                         u("Жуков"), u("Яковлев")}));
+
+    // Many namesakes (the same surname in any case, "ё" as "е") come in the order they were
+    // added, whatever the sort has to move around them: ties go by "key 1".
+    TTableView& z = store.Zarplata();
+    const char* forms[] = {"Ёлкин", "елкин", "ЕЛКИН", "ёлкин"};
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        z.Insert();
+        const QString surname = i % 7 == 3 ? u("Аксёнов") : u(forms[i % 4]);
+        z.SetValue(u("Фамилия"), surname);
+        z.SetValue(u("Имя"), QString::number(i));
+        z.Post();
+        if (i % 7 != 3) expected << QString::number(i);
+    }
+    z.SetSort(u("Фамилия ASC"));
+    QStringList names;
+    for (int i = 0; i < z.RecordCount(); ++i)
+        if (!z.visibleRow(i).values[1].toString().startsWith(u("Аксёнов")))
+            names << z.visibleRow(i).values[2].toString();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(z.visibleRow(0).values[1].toString(), u("Аксёнов"));
 }
 
 TEST(DataStore, SortKeepsTheCurrentRecord) {

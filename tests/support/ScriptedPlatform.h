@@ -77,11 +77,13 @@ public:
 class ScriptedFileDialogs final : public FileDialogs {
 public:
     QString openFile(QWidget*, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&) override {
+    QString saveFile(QWidget*, const QString& title, const QString& filter,
+                     const QString& suggested) override {
+        suggestions << suggested;
         return openFile(nullptr, title, filter);
     }
     void next(const QString& path) { answers_.push_back(path); }
-    QStringList titles, filters;
+    QStringList titles, filters, suggestions;
 
 private:
     std::deque<QString> answers_;
