@@ -19,7 +19,13 @@
 
 namespace zorvik {
 
-OrganizationCommands::OrganizationCommands(TForm1& f1, TForm2& form2) : QObject(&form2), f1_(f1), f2_(form2) {
+OrganizationCommands::OrganizationCommands(TForm1& f1, TForm2& form2)
+    : QObject(&form2),
+      f1_(f1),
+      f2_(form2),
+      form_(&form2),
+      dateEdit_(form2.MaskEdit1),
+      cancel_(form2.BitBtn2) {
     Prompter& p = f1_.prompter();
     for (TLabeledEdit* e :
          {f2_.LabeledEdit7, f2_.LabeledEdit3, f2_.LabeledEdit6, f2_.LabeledEdit13, f2_.LabeledEdit14})
@@ -159,14 +165,14 @@ bool OrganizationCommands::CheckContractDate() {
 }
 
 bool OrganizationCommands::eventFilter(QObject* o, QEvent* e) {
-    if (o == f2_.MaskEdit1) {
+    if (o == dateEdit_) {
         // Checked on exit: when the clerk moves to another field of the window, not when the
         // window is left, a calendar opens or "Отмена" is pressed.
-        if (e->type() == QEvent::FocusOut && !checkingDate_) {
+        if (e->type() == QEvent::FocusOut && !checkingDate_ && form_->isVisible()) {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             const QWidget* next = QApplication::focusWidget();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && next &&
-                next->window() == &f2_ && next != f2_.BitBtn2) {
+                next->window() == form_ && next != cancel_) {
                 checkingDate_ = true;
                 runGuarded(f1_.prompter(), [this] { CheckContractDate(); });
                 checkingDate_ = false;

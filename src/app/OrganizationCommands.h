@@ -3,6 +3,8 @@
 // filter of three fields, the list number guard and the way to the signing program's folder.
 #include <QObject>
 
+class QWidget;
+
 #include <functional>
 
 namespace zorvik {
@@ -39,6 +41,11 @@ private:
     void LoadSettings();
     TForm1& f1_;
     TForm2& f2_;
+    // The filter also sees the events of the fields while the window is being destroyed, when
+    // the window is no longer a TForm2: it works on these, taken while the window was whole.
+    QWidget* form_;
+    QWidget* dateEdit_;
+    QWidget* cancel_;
     bool checkingDate_ = false;  // the message box of the check takes the focus too
 };
 

@@ -3,28 +3,6 @@
 #include "platform/Text.h"
 
 namespace zorvik {
-namespace {
-
-QString controlName(QChar c) {
-    switch (c.unicode()) {
-        case 0x00:
-            return u("NUL");
-        case 0x09:
-            return u("табуляция");
-        case 0x0A:
-        case 0x0D:
-        case 0x2028:
-        case 0x2029:
-            return u("перевод строки");
-        case 0x1B:
-            return u("ESC");
-        default:
-            return u("код ") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, '0');
-    }
-}
-
-}  // namespace
-
 bool hasRequiredFields(const EmployeeFields& e) {
     return !e.surname.isEmpty() && !e.name.isEmpty() && !e.patronymic.isEmpty() && !e.account.isEmpty();
 }
@@ -68,7 +46,7 @@ QString ruleText(EmployeeRule rule, const EmployeeFields& e) {
             for (const auto& [text, title] : fields)
                 for (QChar c : *text)
                     if (hasControlCharacter(QString(c)))
-                        return u("в поле «%1» управляющий символ (%2)").arg(u(title), controlName(c));
+                        return u("в поле «%1» управляющий символ (%2)").arg(u(title), controlCharName(c));
             return {};
         case EmployeeRule::TooLong:
             for (const auto& [text, title] : fields)

@@ -130,29 +130,6 @@ QString bankListAmountText(double amount) {
     return n < 0 ? amountFileText(amount) : QString::fromLatin1(text, n);
 }
 
-namespace {
-
-// How the clerk reads a control character that should never have got into a value.
-QString controlCharName(QChar c) {
-    switch (c.unicode()) {
-        case 0x00:
-            return u("нулевой символ");
-        case 0x09:
-            return u("табуляция");
-        case 0x0A:
-        case 0x0D:
-        case 0x2028:
-        case 0x2029:
-            return u("перевод строки");
-        case 0x1B:
-            return u("Esc");
-        default:
-            return u("управляющий символ с кодом %1").arg(c.unicode());
-    }
-}
-
-}  // namespace
-
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
     return checkBankListRefs(h, refsOf(rows));
 }

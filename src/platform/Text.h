@@ -17,5 +17,23 @@ inline qsizetype firstControlChar(QStringView text) {
         if (isControlChar(text[i])) return i;
     return -1;
 }
+// How the clerk reads a control character in a message: "табуляция", "ESC", "код 1F".
+inline QString controlCharName(QChar c) {
+    switch (c.unicode()) {
+        case 0x00:
+            return u("NUL");
+        case 0x09:
+            return u("табуляция");
+        case 0x0A:
+        case 0x0D:
+        case 0x2028:
+        case 0x2029:
+            return u("перевод строки");
+        case 0x1B:
+            return u("ESC");
+        default:
+            return u("код ") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, '0');
+    }
+}
 
 }  // namespace zorvik
