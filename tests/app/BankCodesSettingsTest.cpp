@@ -1,6 +1,7 @@
 // The organization window's "ИНН" and "БИК банка": optional, checked on saving only when filled
 // in, written to their own keys.
 #include "app/OrganizationCommands.h"
+#include "app/SettingsFill.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
@@ -17,20 +18,7 @@
 using namespace zorvik;
 using namespace zorvik::test;
 
-namespace {
-
-void fillRequired(TForm2& f) {
-    f.LabeledEdit1->setText(u("ООО «Ромашка»"));
-    f.LabeledEdit12->setText("1027700132195");
-    f.LabeledEdit5->setText(u("Сбербанк России"));
-    f.LabeledEdit7->setText("40702810000000000001");
-    f.LabeledEdit6->setText("810");
-    f.LabeledEdit3->setText("1234");
-    f.LabeledEdit4->setText(u("12/З"));
-    f.MaskEdit1->setShownText("01.02.2012");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(BankCodesSettings, FreshSettingsShowBothEmptyBesideTheirNeighbours) {
     ProgramFixture fx;

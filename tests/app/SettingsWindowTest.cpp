@@ -1,4 +1,5 @@
 #include "app/OrganizationCommands.h"
+#include "app/SettingsFill.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
@@ -20,14 +21,7 @@ using namespace zorvik::test;
 namespace {
 
 void fillAll(TForm2& f) {
-    f.LabeledEdit1->setText(u("ООО «Ромашка»"));
-    f.LabeledEdit12->setText("1027700132195");
-    f.LabeledEdit5->setText(u("Сбербанк России"));
-    f.LabeledEdit7->setText("40702810000000000001");
-    f.LabeledEdit6->setText("810");
-    f.LabeledEdit3->setText("1234");
-    f.LabeledEdit4->setText(u("12/З"));
-    f.MaskEdit1->setShownText("01.02.2012");
+    fillRequired(f);
     f.LabeledEdit8->setText("ABCD");
     f.LabeledEdit9->setText(u("Иванова И.И."));
     f.LabeledEdit10->setText(u("Петрова П.П."));
