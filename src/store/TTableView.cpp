@@ -372,22 +372,27 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// The first eight code units of a sort key as two numbers (missing ones as 0): two keys whose
-// prefixes differ compare as their prefixes do, so most comparisons of a sort are of numbers.
+// Eight code units of a sort key from position at as two numbers (missing ones as 0), and how
+// many of the key's units are left from there (9 for more than eight): two keys whose eight units
+// differ compare as those do, and equal units with the key ending among them decide by length.
 struct KeyPrefix {
     quint64 hi = 0, lo = 0;
+    int rest = 0;
     bool operator==(const KeyPrefix&) const = default;
-    bool operator<(const KeyPrefix& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
 };
-KeyPrefix keyPrefix(const QString& k) {
+KeyPrefix keyPrefix(const QString& k, qsizetype at) {
     KeyPrefix p;
     const qsizetype n = k.size();
-    for (qsizetype i = 0; i < 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
-    for (qsizetype i = 4; i < 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at; i < at + 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at + 4; i < at + 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    p.rest = int(std::min<qsizetype>(n - at, 9));
     return p;
 }
 }  // namespace
 
+// The order of before(), eight code units at a time: the rows are sorted by their first eight
+// units as numbers; rows whose units are equal and whose keys go on are sorted again by the next
+// eight. No text is compared as a whole.
 void TTableView::ensureOrder() {
     if (orderValid_) return;
     struct Item {
@@ -395,11 +400,25 @@ void TTableView::ensureOrder() {
         int row;
     };
     std::vector<Item> items(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)] = {keyPrefix(rows_[i].sortKey), i};
-    std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
-        return before(a.row, b.row);
-    });
+    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)].row = i;
+    const auto sortFrom = [this](auto& self, Item* first, Item* last, qsizetype at) -> void {
+        for (Item* i = first; i != last; ++i) i->prefix = keyPrefix(rows_[i->row].sortKey, at);
+        std::sort(first, last, [this](const Item& a, const Item& b) {
+            if (a.prefix.hi != b.prefix.hi) return a.prefix.hi < b.prefix.hi;
+            if (a.prefix.lo != b.prefix.lo) return a.prefix.lo < b.prefix.lo;
+            // Equal units: a key that ends among them comes first, the shorter one first; equal
+            // keys by "key 1". Keys that both go on are sorted by the next units below.
+            if (a.prefix.rest != b.prefix.rest) return a.prefix.rest < b.prefix.rest;
+            return a.prefix.rest < 9 && rows_[a.row].key < rows_[b.row].key;
+        });
+        for (Item* run = first; run != last;) {
+            Item* end = run + 1;
+            while (end != last && end->prefix == run->prefix) ++end;
+            if (run->prefix.rest == 9 && end - run > 1) self(self, run, end, at + 8);
+            run = end;
+        }
+    };
+    sortFrom(sortFrom, items.data(), items.data() + items.size(), 0);
     order_.resize(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) order_[i] = items[size_t(i)].row;
     orderValid_ = true;

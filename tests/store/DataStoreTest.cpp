@@ -1,4 +1,5 @@
 #include "platform/Text.h"
+#include "store/Collation.h"
 #include "store/TDataStore.h"
 #include "support/TestFolder.h"
 
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace zorvik;
 using zorvik::test::TestFolder;
@@ -143,6 +146,53 @@ TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
             names << z.visibleRow(i).values[2].toString();
     EXPECT_EQ(names, expected);
     EXPECT_EQ(z.visibleRow(0).values[1].toString(), u("Аксёнов"));
+}
+
+TEST(DataStore, SortOrderOfLongAndAlikeSurnames) {
+    // The sort goes eight code units at a time: surnames alike in their first eight or sixteen
+    // units, ending exactly there or one unit later, with a NUL or units above U+7FFF (a
+    // surrogate pair) where a shorter one ends, each twice (ties by "key 1"), in scrambled order.
+    // The view's order is that of the folded texts compared whole, ties in the order added.
+    const QString base = u("Соколовски");
+    const QStringList forms = {base + u("йпетров"),
+                               base + u("й"),
+                               u("Соколовс"),
+                               u("Соколов"),
+                               u("соколовс") + QChar(0),
+                               u("Соколовс") + QChar(0) + u("а"),
+                               u("СОКОЛОВС") + QChar(0xfb01),
+                               u("Соколовс") + QString::fromUcs4(U"\U0001F600"),
+                               u("Соколовсаааааааа"),
+                               u("Соколовсааааааааа"),
+                               u("Соколовсаааааааа") + QChar(0),
+                               u("Соколовсааааааааб"),
+                               u("СоколовсААААААААа1"),
+                               u("Соколовсёааааааа"),
+                               u("Соколовсеааааааа"),
+                               u("Ёлкин"),
+                               QString(),
+                               u("а"),
+                               u("Сок")};
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    QStringList added;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < forms.size(); ++i) {
+            const QString& s = forms[(i * 7 + round * 3) % forms.size()];
+            v.Insert();
+            v.SetValue(u("Фамилия"), s);
+            v.Post();
+            added << s;
+        }
+    v.SetSort(u("Фамилия ASC"));
+    QStringList expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return russianSortKey(a).compare(russianSortKey(b)) < 0;
+    });
+    ASSERT_EQ(v.RecordCount(), added.size());
+    EXPECT_EQ(surnames(v), expected);
 }
 
 TEST(DataStore, SortKeepsTheCurrentRecord) {
