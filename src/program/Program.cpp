@@ -28,6 +28,7 @@
 #include "maintenance/TForm7.h"
 // listfiles
 #include "listfiles/FormingCommands.h"
+#include "listfiles/PaymentOrderCommands.h"
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
 // lists_window
@@ -65,8 +66,9 @@ struct Program::Parts {
     std::unique_ptr<MaintenanceCommands> maintenance;
 
     // listfiles
-    TGridReport* gridReport = nullptr;  // owned by the main window
-    TForm9* form9 = nullptr;
+    TGridReport* gridReport = nullptr;             // owned by the main window
+    TForm9* form9 = nullptr;                       // owned by the main window
+    PaymentOrderCommands* paymentOrder = nullptr;  // owned by its window
     std::unique_ptr<FormingCommands> forming;
 
     // lists_window
@@ -122,7 +124,8 @@ void Program::build() {
 
     // listfiles: TGridReport, TForm9
     parts_->gridReport = new TGridReport(f1);
-    parts_->form9 = new TForm9(f1);
+    parts_->form9 = new TForm9(&f1);
+    parts_->paymentOrder = new PaymentOrderCommands(f1, *parts_->form9);
 
     // lists_window: TForm10
     parts_->form10 = new TForm10(&f1);
@@ -168,5 +171,6 @@ OrganizationCommands& Program::organization() { return *parts_->organization; }
 AmountCommands& Program::amount() { return *parts_->amount; }
 FolderChooserCommands& Program::folderChooser() { return *parts_->folderChooser; }
 ListsWindowCommands& Program::listsWindow() { return *parts_->listsWindow; }
+PaymentOrderCommands& Program::paymentOrder() { return *parts_->paymentOrder; }
 
 }  // namespace zorvik

@@ -10,6 +10,7 @@ class AmountCommands;
 class FolderChooserCommands;
 class ListsWindowCommands;
 class OrganizationCommands;
+class PaymentOrderCommands;
 class TForm1;
 class TForm2;
 class TForm4;
@@ -33,6 +34,7 @@ public:
     AmountCommands& amount();
     FolderChooserCommands& folderChooser();
     ListsWindowCommands& listsWindow();
+    PaymentOrderCommands& paymentOrder();
 
 private:
     void build();
