@@ -20,6 +20,7 @@
 #include "signing/TForm4.h"
 // import
 #include "import/ImportCommands.h"
+#include "import/ImportWindowCommands.h"
 #include "import/TForm5.h"
 // maintenance
 #include "maintenance/CodePageRepair.h"
@@ -58,7 +59,8 @@ struct Program::Parts {
     FolderChooserCommands* folderChooser = nullptr;  // owned by its window
 
     // import
-    TForm5* form5 = nullptr;  // owned by the main window
+    TForm5* form5 = nullptr;                       // owned by the main window
+    ImportWindowCommands* importWindow = nullptr;  // owned by its window
     std::unique_ptr<ImportCommands> importCommands;
 
     // maintenance
@@ -117,7 +119,8 @@ void Program::build() {
     parts_->organization->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
 
     // import: TForm5
-    parts_->form5 = new TForm5(f1);
+    parts_->form5 = new TForm5(&f1);
+    parts_->importWindow = new ImportWindowCommands(f1, *parts_->form5);
 
     // maintenance: TForm7
     parts_->form7 = new TForm7(f1.folder().settings(), f1.folder().dir, &f1);
@@ -171,6 +174,7 @@ OrganizationCommands& Program::organization() { return *parts_->organization; }
 AmountCommands& Program::amount() { return *parts_->amount; }
 FolderChooserCommands& Program::folderChooser() { return *parts_->folderChooser; }
 ListsWindowCommands& Program::listsWindow() { return *parts_->listsWindow; }
+ImportWindowCommands& Program::importWindow() { return *parts_->importWindow; }
 PaymentOrderCommands& Program::paymentOrder() { return *parts_->paymentOrder; }
 
 }  // namespace zorvik

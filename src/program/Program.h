@@ -8,6 +8,7 @@ namespace zorvik {
 
 class AmountCommands;
 class FolderChooserCommands;
+class ImportWindowCommands;
 class ListsWindowCommands;
 class OrganizationCommands;
 class PaymentOrderCommands;
@@ -33,6 +34,7 @@ public:
     OrganizationCommands& organization();
     AmountCommands& amount();
     FolderChooserCommands& folderChooser();
+    ImportWindowCommands& importWindow();
     ListsWindowCommands& listsWindow();
     PaymentOrderCommands& paymentOrder();
 
