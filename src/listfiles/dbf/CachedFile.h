@@ -86,6 +86,9 @@ private:
     void dropBlocks();
     bool readAt(qint64 offset, char* out, qint64 length);
     bool readBlocks(qint64 offset, char* out, qint64 length);
+    // Calls step(block, offset in it, length in it) for each block the range covers, in order.
+    template <typename Step>
+    bool eachBlock(qint64 offset, qint64 length, Step step);
     bool writeAt(qint64 offset, const char* in, qint64 length);
 
     QFile file_;
