@@ -147,9 +147,12 @@ CachedFile::Block* CachedFile::block(qint64 index) {
         if (!flush()) return nullptr;
         dropBlocks();
     }
-    std::unique_ptr<char[]> data = takeBlock();
     const qint64 start = index * kBlockSize;
     const qint64 onDisk = std::clamp<qint64>(diskSize_ - start, 0, kBlockSize);
+    // Only a write that grows the file asks for a block past the disk's end: the file is being
+    // written front to back, and a block two behind this one is complete.
+    if (onDisk == 0 && index >= 2) writeBehind(index - 2);
+    std::unique_ptr<char[]> data = takeBlock();
     if (onDisk > 0 && !readAt(start, data.get(), onDisk)) {
         if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(data));
         return nullptr;
@@ -160,6 +163,21 @@ CachedFile::Block* CachedFile::block(qint64 index) {
     blocks_[index].dirty = false;
     ++loaded_;
     return &blocks_[index];
+}
+
+void CachedFile::writeBehind(qint64 index) {
+    // Not the first block: it holds the header, which every append rewrites. A failed write
+    // keeps the block pending, for flush() to report.
+    if (index < 1 || index >= qint64(blocks_.size())) return;
+    Block& b = blocks_[index];
+    const qint64 start = index * kBlockSize;
+    if (!b.data || !b.dirty || start + kBlockSize > size_ || !writeAt(start, b.data.get(), kBlockSize))
+        return;
+    diskSize_ = std::max(diskSize_, start + kBlockSize);
+    // Its memory goes to the next block, which keeps a long table in a few blocks of hot memory.
+    if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(b.data));
+    b = Block{};
+    --loaded_;
 }
 
 bool CachedFile::readSlow(qint64 offset, char* out, qint64 length) {

@@ -1,6 +1,7 @@
 #pragma once
 // The open file under a TDBF: an advisory lock for the share mode and, in exclusive mode, a
-// write-back copy of the parts read or written, so a record at a time costs no system call.
+// write-back copy of the parts read or written, so a record at a time costs no system call. A
+// file written front to back goes to the disk a complete 64 KB block at a time.
 #include <QFile>
 #include <QString>
 
@@ -79,6 +80,8 @@ private:
     bool readSlow(qint64 offset, char* out, qint64 length);
     bool writeSlow(qint64 offset, const char* in, qint64 length);
     Block* block(qint64 index);
+    // Writes a complete block to the disk and frees it; a failure leaves it pending.
+    void writeBehind(qint64 index);
     static std::unique_ptr<char[]> takeBlock();
     void dropBlocks();
     bool readAt(qint64 offset, char* out, qint64 length);
