@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/ScriptedPlatform.h"
 #include "widgets/TRxCalcEdit.h"
 
@@ -58,21 +59,17 @@ int main(int argc, char** argv) {
     const QString mode = QString::fromLocal8Bit(argv[1]);
     ProgramFolder folder(QString::fromLocal8Bit(argv[2]));
     if (mode == "form") {
-        BankListHeader h;
-        h.bankName = QString::fromUtf8("Сбербанк России");
+        BankListHeader h = test::sampleBankListHeader();
         h.paymentOrderNumber = "1";
         h.paymentOrderDate = "30.12.2026";
-        h.kindCode = "01";
         std::printf("ready\n");
         std::fflush(stdout);
         for (int i = 0;; ++i) writeBankList(folder.lists() + "f0001001.dbf", h, employees(20 + i % 2));
     }
     if (mode == "form-stuck") {
-        BankListHeader h;
-        h.bankName = QString::fromUtf8("Сбербанк России");
+        BankListHeader h = test::sampleBankListHeader();
         h.paymentOrderNumber = "2";
         h.paymentOrderDate = "30.12.2026";
-        h.kindCode = "01";
         StuckClock clock(folder.lists());
         writeBankList(folder.lists() + "f0001001.dbf", h, employees(5), &clock);
         return 3;  // never reached: the clock stops the forming
