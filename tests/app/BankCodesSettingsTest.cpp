@@ -1,10 +1,10 @@
 // The organization window's "ИНН" and "БИК банка": optional, checked on saving only when filled
 // in, written to their own keys.
 #include "app/OrganizationCommands.h"
-#include "app/SettingsFill.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/SettingsFill.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 

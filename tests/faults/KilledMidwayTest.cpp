@@ -1,5 +1,6 @@
 // The process killed in the middle of forming or compaction: afterwards the folder holds the old
 // list or the new one, never a partial one, and baza.mdb is whole with every row.
+#include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
@@ -135,4 +136,35 @@ TEST(KilledMidway, TheNextStartRemovesTheTemporaryOfAKilledForming) {
     EXPECT_EQ(t.read("ZELVO/f0001001.dbf"), old);
     EXPECT_TRUE(t.exists("ZELVO/.~notes.dbf"));
     EXPECT_TRUE(t.exists("ZELVO/f0001001.dbf.bak"));
+}
+
+// Killed after adding an employee in front of the list, before anything read the numbers: every
+// row added is in the file, and the next start shows 1..N and writes them when the program closes.
+TEST(KilledMidway, NumbersKeptBackFromTheFileAreRightAfterTheNextStart) {
+    TestFolder t;
+    runAndKill("add-stuck", t.dir(), 0);
+    auto fileNumbers = [&] {
+        return zorvik::test::queryFile(
+            t.path("baza.mdb"),
+            QString::fromUtf8(
+                "SELECT \"Фамилия\" || '=' || ifnull(\"№ п/п\", '') FROM \"Зарплата\" ORDER BY 1"));
+    };
+    EXPECT_EQ(integrity(t.path("baza.mdb")), "ok");
+    // What the kill left: the rows, with the numbers of the backup copy made before the last one.
+    EXPECT_EQ(fileNumbers(),
+              QStringList({QString::fromUtf8("Антонов="), QString::fromUtf8("Борисов=1"),
+                           QString::fromUtf8("Васильев=2"), QString::fromUtf8("Григорьев=3")}));
+    const QStringList right = {QString::fromUtf8("Антонов=1"), QString::fromUtf8("Борисов=2"),
+                               QString::fromUtf8("Васильев=3"), QString::fromUtf8("Григорьев=4")};
+    {
+        ScriptedPlatform sp(ProgramFolder(t.dir()));
+        Program program(sp.platform());
+        TTableView& z = program.form1().Zarplata();
+        QStringList shown;
+        for (int i = 0; i < z.RecordCount(); ++i)
+            shown << z.valueAt(i, 1).toString() + "=" +
+                         z.valueAt(i, z.FieldIndex(QString::fromUtf8("№ п/п"))).toString();
+        EXPECT_EQ(shown, right);
+    }
+    EXPECT_EQ(fileNumbers(), right);
 }

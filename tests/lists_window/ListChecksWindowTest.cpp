@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/TForm11.h"
+#include "support/BankListSamples.h"
 #include "support/ProgramFixture.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -37,18 +38,7 @@ struct ListChecksWindow : ProgramFixture {
         folder.write("ZELVO/f1234002.dbf", bytes);
     }
     void list(const QString& name) {
-        BankListHeader h;
-        h.bankName = u("Сбербанк");
-        h.paymentOrderNumber = "17";
-        h.paymentOrderDate = "05.03.2024";
-        h.kindCode = "01";
-        h.currency = "810";
-        h.organization = u("ООО «Ёлочка»");
-        h.ogrn = "1027700132195";
-        h.account = "40702810900000001234";
-        h.contractNumber = "12";
-        h.contractDate = "01.02.2023";
-        writeBankList(folder.path("ZELVO/" + name), h,
+        writeBankList(folder.path("ZELVO/" + name), sampleBankListHeader(),
                       {{"1", "40817810438040123456", u("Ёлкина"), u("Алёна"), u("Петровна"), 1500.5},
                        {"2", "40817810000000000002", u("О'Брайен \"Младший\""), u("Ян"), u(""), 99.5}});
     }

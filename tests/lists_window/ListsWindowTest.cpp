@@ -2,6 +2,7 @@
 #include "lists_window/TForm10.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/ProgramFixture.h"
 #include "support/QtPrint.h"
 
@@ -25,17 +26,9 @@ using namespace zorvik::test;
 namespace {
 
 BankListHeader header(const QString& orderNumber = "17", const QString& kind = "01") {
-    BankListHeader h;
-    h.bankName = u("Сбербанк России");
+    BankListHeader h = sampleBankListHeader();
     h.paymentOrderNumber = orderNumber;
-    h.paymentOrderDate = "05.03.2024";
     h.kindCode = kind;
-    h.currency = u("RUR");
-    h.organization = u("ООО \"Ромашка\"");
-    h.ogrn = "1027700000000";
-    h.account = "40702810000000000001";
-    h.contractNumber = "12";
-    h.contractDate = "01.02.2020";
     return h;
 }
 
