@@ -6,6 +6,7 @@
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
@@ -28,17 +29,10 @@ using namespace zorvik::test;
 namespace {
 
 BankListHeader sampleHeader() {
-    BankListHeader h;
+    BankListHeader h = sampleBankListHeader();
     h.bankName = u("«Северо-Западный банк» ПАО");
-    h.paymentOrderNumber = "17";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "810";
     h.organization = u("ООО «Ёлочка №1»");
-    h.ogrn = "1027700132195";
-    h.account = "40702810900000001234";
     h.contractNumber = u("12/ЗП-3");
-    h.contractDate = "01.02.2023";
     return h;
 }
 
