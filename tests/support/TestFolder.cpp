@@ -22,6 +22,16 @@ QByteArray TestFolder::read(const QString& rel) const {
 
 bool TestFolder::exists(const QString& rel) const { return QFileInfo::exists(path(rel)); }
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
 QString fixture(const QString& name) {
     return QString::fromLocal8Bit(qgetenv("ZORVIK_SOURCE_DIR")) + "/tests/fixtures/" + name;
 }

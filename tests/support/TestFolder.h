@@ -19,6 +19,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// A whole file's bytes (empty when it cannot be read); a file made or emptied and written.
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+
 // The folder of small data files that show a fault.
 QString fixture(const QString& name);
 
