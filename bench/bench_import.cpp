@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "import/Columns.h"
 #include "import/ImportRows.h"
+#include "import/ImportWindowCommands.h"
 #include "import/OdsReader.h"
 #include "import/TForm5.h"
 #include "import/XlsxReader.h"
@@ -168,7 +169,7 @@ void BM_ImportWindow(benchmark::State& state) {
         TForm5& f5 = *program.form1().findChild<TForm5*>();
         QElapsedTimer t;
         t.start();
-        f5.LoadFile(list);
+        program.importWindow().LoadFile(list);
         f5.BitBtnImport->click();
         const double ms = msSince(t);
         if (program.form1().BookName().RecordCount() != kRows) state.SkipWithError("not every row was added");

@@ -471,8 +471,8 @@ void TForm1::UpdatePayrollCount() { Label23->setText(QString::number(Zarplata().
 
 void TForm1::RenumberPayroll() {
     TTableView& z = Zarplata();
-    // Row i in the current order gets "i"; only the rows whose number moves are written, by one
-    // statement (a healthy list is not written at all).
+    // Row i in the current order reads as "i" at once; the file gets the numbers that moved, by
+    // one statement, when something reads it (forming, printing, a backup, compaction, closing).
     z.NumberRows(z.FieldIndex(u("№ п/п")));
     if (z.RecordCount() > 0) z.MoveTo(1);
 }

@@ -32,6 +32,7 @@ void FormingFixture::addPayroll(const std::vector<PayrollEntry>& entries) {
         ProgramFixture::addPayroll(e.surname, e.name, e.patronymic, e.amount, e.account);
     f1().SortBoth();
     f1().RenumberPayroll();
+    f1().store().WritePending();  // in the file too, as a list of an earlier run has them
     f1().UpdatePayrollCount();
     f1().RecomputeTotal();
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace zorvik::test {
 
 TestFolder::TestFolder() : dir_(QDir::tempPath() + "/zorvik-test-XXXXXX") {}
@@ -15,10 +17,25 @@ void TestFolder::write(const QString& rel, const QByteArray& bytes) const {
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-QByteArray TestFolder::read(const QString& rel) const {
-    QFile f(path(rel));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+QStringList queryFile(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"cannot open " + path};
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        out << "cannot run " + sql;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
+
+QByteArray TestFolder::read(const QString& rel) const { return readAll(path(rel)); }
 
 bool TestFolder::exists(const QString& rel) const { return QFileInfo::exists(path(rel)); }
 
