@@ -54,6 +54,7 @@ MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7) : f1_(f1), f
 
 void MaintenanceCommands::n18Click() {
     const ProgramFolder& folder = f1_.folder();
+    f1_.store().WritePending();  // the copy is of the file itself
     // A copy that fails (the name exists, no folder, a full disk) is not reported.
     copyFileSafely(folder.database(), folder.backup() + backupFileName(f1_.platform().clock->now()), false);
     Button2Click();

@@ -63,6 +63,9 @@ public:
     // when the file is sound, else what was found, in the engine's words.
     static QString CheckFile(const QString& path);
     void Close();
+    // Puts into the file what the views keep back (the running numbers of "Зарплата"): before
+    // anything reads the file itself (a copy of it); Close and Suspend do it themselves.
+    void WritePending();
     // Closes the connection for work on the file itself; the views keep their rows. Resume opens
     // it again and hands it to the views, which must then hold the file's rows (compaction keeps
     // every row and its "key 1").
