@@ -173,6 +173,7 @@ void TTableView::Deactivate() {
     forgetSearches();
     order_.clear();
     rows_.clear();
+    clearBlocks();
     visible_.clear();
     numbersOwed_ = false;
     cur_ = 0;
@@ -194,17 +195,92 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
-void TTableView::setKeys(Row& r) const {
+void TTableView::setKeys(Row& r, bool toBlocks) {
     r.key = r.values[0].toLongLong();
-    r.sortKey = sortKeyOf(r);
+    if (!toBlocks || surnameField_ < 0) {
+        r.sortKey = sortKeyOf(r);
+        return;
+    }
+    const QVariant& v = r.values[surnameField_];
+    if (v.typeId() != QMetaType::QString) {
+        r.sortKey = sortKeyOf(r);
+        return;
+    }
+    const QString& surname = *static_cast<const QString*>(v.constData());
+    char16_t* at = room(surname.size());
+    russianFold(surname, at);
+    r.sortKey = inBlocks(at, surname.size());
+}
+
+namespace {
+constexpr qsizetype kBlockUnits = 32768;
+}  // namespace
+
+char16_t* TTableView::room(qsizetype units) const {
+    if (units > blockLeft_) {
+        const qsizetype size = std::max(units, kBlockUnits);
+        blocks_.push_back(std::make_unique<char16_t[]>(size_t(size)));
+        blockFree_ = blocks_.back().get();
+        blockLeft_ = size;
+    }
+    return blockFree_;
+}
+
+QString TTableView::inBlocks(char16_t* at, qsizetype units) const {
+    // at is what room gave: the free space starts there.
+    blockFree_ = at + units;
+    blockLeft_ -= units;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(at), units);
+}
+
+void TTableView::clearBlocks() {
+    blocks_.clear();
+    blockFree_ = nullptr;
+    blockLeft_ = 0;
+}
+
+namespace {
+// A text that points into blocks_ becomes a copy of its own; any other value stays as it is.
+void own(QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return;
+    QString& t = *static_cast<QString*>(v.data());
+    if (!t.data_ptr().isMutable() && !t.isEmpty()) t.detach();
+}
+}  // namespace
+
+void TTableView::ownTexts(Row& r) const {
+    for (int i = 0; i < r.values.size(); ++i)
+        if (eager_[i]) own(r.values[i]);
 }
 
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }
 
-QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field,
-                                 QHash<QByteArray, QString>* texts) const {
+namespace {
+// Decodes UTF-8 made of one- and two-byte sequences only (Latin and Cyrillic texts) into out and
+// returns the code units written; -1 for anything else, which QString::fromUtf8 decodes instead.
+qsizetype shortUtf8(const char* bytes, int length, char16_t* out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype n = 0;
+    for (int i = 0; i < length;) {
+        const unsigned c = b[i];
+        if (c < 0x80) {
+            out[n++] = char16_t(c);
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < length && (b[i + 1] & 0xC0) == 0x80) {
+            out[n++] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return -1;
+        }
+    }
+    return n;
+}
+}  // namespace
+
+QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts,
+                                 bool toBlocks) const {
     switch (sqlite3_column_type(st, column)) {
         case SQLITE_NULL:
             return {};
@@ -224,6 +300,17 @@ QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field,
                 if (it != texts->constEnd()) return *it;
                 if (texts->size() < 50000)
                     return *texts->insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
+            }
+            if (toBlocks && !schema_.numeric[field]) {
+                // UTF-8 takes at least as many bytes as UTF-16 takes code units.
+                char16_t* at = room(length);
+                qsizetype units = shortUtf8(bytes, length, at);
+                if (units < 0) {
+                    const QString t = QString::fromUtf8(bytes, length);
+                    units = t.size();
+                    std::copy_n(t.utf16(), units, at);
+                }
+                return inBlocks(at, units);
             }
             QString t = QString::fromUtf8(bytes, length);
             if (schema_.numeric[field]) {
@@ -250,6 +337,7 @@ void TTableView::load() {
     visible_.clear();
     cur_ = 0;
     rows_.clear();
+    clearBlocks();
     fetched_ = 0;
     readProblem_.clear();
     orderValid_ = false;
@@ -279,8 +367,9 @@ void TTableView::load() {
         r.complete = complete;
         r.values.resize(complete ? n : eagerWidth_);
         for (int c = 0; c < fieldOf.size(); ++c)
-            r.values[fieldOf[c]] = columnValue(st.s, c, fieldOf[c], shared[fieldOf[c]] ? &texts : nullptr);
-        setKeys(r);
+            r.values[fieldOf[c]] = shared[fieldOf[c]] ? columnValue(st.s, c, fieldOf[c], &texts)
+                                                      : columnValue(st.s, c, fieldOf[c], nullptr, !complete);
+        setKeys(r, !complete);
         rows_.push_back(std::move(r));
     }
     // A page that cannot be read ends the reading with an error, never silently with fewer rows;
@@ -317,6 +406,7 @@ const TTableView::Row& TTableView::fetch(int row) const {
         for (int i = 0; i < n; ++i)
             if (!eager_[i]) r.values[i] = columnValue(st, i, i, nullptr);
     sqlite3_reset(st);
+    ownTexts(r);
     r.complete = true;
     return r;
 }
@@ -344,6 +434,7 @@ void TTableView::materializeAll() const {
         r.values.resize(n);
         for (int i = 0; i < n; ++i)
             if (!eager_[i]) r.values[i] = columnValue(st.s, i, i, shared[i] ? &texts : nullptr);
+        ownTexts(r);
         r.complete = true;
     }
     // A row the file no longer has (it cannot happen while this view is the only writer) still
@@ -351,6 +442,7 @@ void TTableView::materializeAll() const {
     for (Row& r : rows_)
         if (!r.complete) {
             r.values.resize(n);
+            ownTexts(r);
             r.complete = true;
         }
 }
@@ -377,22 +469,27 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// The first eight code units of a sort key as two numbers (missing ones as 0): two keys whose
-// prefixes differ compare as their prefixes do, so most comparisons of a sort are of numbers.
+// Eight code units of a sort key from position at as two numbers (missing ones as 0), and how
+// many of the key's units are left from there (9 for more than eight): two keys whose eight units
+// differ compare as those do, and equal units with the key ending among them decide by length.
 struct KeyPrefix {
     quint64 hi = 0, lo = 0;
+    int rest = 0;
     bool operator==(const KeyPrefix&) const = default;
-    bool operator<(const KeyPrefix& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
 };
-KeyPrefix keyPrefix(const QString& k) {
+KeyPrefix keyPrefix(const QString& k, qsizetype at) {
     KeyPrefix p;
     const qsizetype n = k.size();
-    for (qsizetype i = 0; i < 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
-    for (qsizetype i = 4; i < 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at; i < at + 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at + 4; i < at + 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    p.rest = int(std::min<qsizetype>(n - at, 9));
     return p;
 }
 }  // namespace
 
+// The order of before(), eight code units at a time: the rows are sorted by their first eight
+// units as numbers; rows whose units are equal and whose keys go on are sorted again by the next
+// eight. No text is compared as a whole.
 void TTableView::ensureOrder() const {
     if (orderValid_) return;
     struct Item {
@@ -400,11 +497,25 @@ void TTableView::ensureOrder() const {
         int row;
     };
     std::vector<Item> items(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)] = {keyPrefix(rows_[i].sortKey), i};
-    std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
-        return before(a.row, b.row);
-    });
+    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)].row = i;
+    const auto sortFrom = [this](auto& self, Item* first, Item* last, qsizetype at) -> void {
+        for (Item* i = first; i != last; ++i) i->prefix = keyPrefix(rows_[i->row].sortKey, at);
+        std::sort(first, last, [this](const Item& a, const Item& b) {
+            if (a.prefix.hi != b.prefix.hi) return a.prefix.hi < b.prefix.hi;
+            if (a.prefix.lo != b.prefix.lo) return a.prefix.lo < b.prefix.lo;
+            // Equal units: a key that ends among them comes first, the shorter one first; equal
+            // keys by "key 1". Keys that both go on are sorted by the next units below.
+            if (a.prefix.rest != b.prefix.rest) return a.prefix.rest < b.prefix.rest;
+            return a.prefix.rest < 9 && rows_[a.row].key < rows_[b.row].key;
+        });
+        for (Item* run = first; run != last;) {
+            Item* end = run + 1;
+            while (end != last && end->prefix == run->prefix) ++end;
+            if (run->prefix.rest == 9 && end - run > 1) self(self, run, end, at + 8);
+            run = end;
+        }
+    };
+    sortFrom(sortFrom, items.data(), items.data() + items.size(), 0);
     order_.resize(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) order_[i] = items[size_t(i)].row;
     orderValid_ = true;
@@ -658,7 +769,9 @@ QVariant TTableView::Value(int pos) const {
         throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
     if (state_ != State::Browse) return pending_.values[pos];
     if (visible_.isEmpty()) return {};
-    return valueAt(cur_, pos);
+    QVariant v = valueAt(cur_, pos);
+    own(v);
+    return v;
 }
 
 QString TTableView::Text(int pos) const {
