@@ -4,11 +4,13 @@
 #include "store/SqliteErrors.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace zorvik {
 namespace {
@@ -560,22 +562,180 @@ void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
     visible_ = std::move(newVisible);
     visibleExact_ = true;
     numbersOwed_ = true;
-    cur_ = 0;
-    if (keepKey >= 0) {
-        for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].key == keepKey) {
-                cur_ = i;
-                break;
-            }
-    }
+    cur_ = keepKey >= 0 ? std::max(0, visiblePosition(keepKey)) : 0;
     eof_ = visible_.isEmpty();
     endVisibleChange();
 }
 
-int TTableView::IndexOfKey(qint64 key) const {
+int TTableView::IndexOfKey(qint64 key) const { return visiblePosition(key); }
+
+int TTableView::visiblePosition(qint64 key) const {
+    const PairIndex& x = index_;
+    if (x.usable && x.keysAscending && visibleExact_ && !sort_.isEmpty()) {
+        // The visible rows are then a part of order_ in its order: the row is found by halving
+        // the table by key and the visible rows by place in the order.
+        const auto row = std::lower_bound(rows_.cbegin(), rows_.cend(), key,
+                                          [](const Row& r, qint64 k) { return r.key < k; });
+        if (row == rows_.cend() || row->key != key) return -1;
+        const int rank = x.rank[int(row - rows_.cbegin())];
+        const auto at = std::lower_bound(visible_.cbegin(), visible_.cend(), rank,
+                                         [&x](int v, int r) { return x.rank[v] < r; });
+        return at != visible_.cend() && x.rank[*at] == rank ? int(at - visible_.cbegin()) : -1;
+    }
     for (int i = 0; i < visible_.size(); ++i)
         if (rows_[visible_[i]].key == key) return i;
     return -1;
+}
+
+namespace {
+// Code units told apart by the pair index: more than real surnames hold.
+constexpr int kMaxLetters = 255;
+constexpr int kPairWidth = kMaxLetters + 1;  // pair of units a, b: a * kPairWidth + b
+
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+}  // namespace
+
+void TTableView::buildIndex() {
+    PairIndex& x = index_;
+    x = {};
+    x.built = true;
+    if (sort_.isEmpty() || surnameField_ < 0) return;
+    ensureOrder();
+    // The keys are copied once into one block, walked as the rows lie in memory; a search puts
+    // its rows in the order through their rank. Each key's text sits apart on the heap: the copy
+    // asks for the keys a little ahead of need.
+    const QVector<Row>& rows = rows_;
+    const int n = int(rows.size());
+    x.keyStart.resize(n + 1);
+    qsizetype total = 0;
+    for (int row = 0; row < n; ++row) total += rows[row].sortKey.size();
+    x.keys.resize(total);
+    char16_t* const keys = x.keys.data();
+    int* const keyStart = x.keyStart.data();
+    qsizetype at = 0;
+    for (int row = 0; row < n; ++row) {
+        constexpr int kAhead = 16;
+        if (row + kAhead < n) prefetch(rows[row + kAhead].sortKey.constData());
+        const QString& k = rows[row].sortKey;
+        keyStart[row] = int(at);
+        std::copy_n(reinterpret_cast<const char16_t*>(k.constData()), k.size(), keys + at);
+        at += k.size();
+    }
+    keyStart[n] = int(at);
+    x.letter.fill(0, 0x10000);
+    quint16* const letter = x.letter.data();
+    int letters = 0;
+    constexpr int pairs = kPairWidth * kPairWidth;
+    QVector<int> stamp(pairs, -1);
+    int* const seen = stamp.data();
+    x.start.fill(0, pairs + 1);
+    int* const start = x.start.data();
+    // Counts each pair once per row, numbering the units as they come.
+    for (int row = 0; row < n; ++row) {
+        int prev = 0;
+        for (int i = keyStart[row]; i < keyStart[row + 1]; ++i) {
+            quint16& l = letter[keys[i]];
+            if (l == 0) {
+                if (letters == kMaxLetters) {
+                    x = {};
+                    x.built = true;
+                    return;
+                }
+                l = quint16(++letters);
+            }
+            const int pair = prev * kPairWidth + l;
+            if (seen[pair] != row) {
+                seen[pair] = row;
+                ++start[pair + 1];
+            }
+            prev = l;
+        }
+    }
+    for (int i = 0; i < pairs; ++i) start[i + 1] += start[i];
+    x.rows.resize(start[pairs]);
+    QVector<int> next(start, start + pairs);
+    int* const fill = next.data();
+    int* const entries = x.rows.data();
+    stamp.fill(-1);
+    for (int row = 0; row < n; ++row) {
+        int prev = 0;
+        for (int i = keyStart[row]; i < keyStart[row + 1]; ++i) {
+            const int l = letter[keys[i]];
+            const int pair = prev * kPairWidth + l;
+            if (seen[pair] != row) {
+                seen[pair] = row;
+                entries[fill[pair]++] = row;
+            }
+            prev = l;
+        }
+    }
+    x.rank.resize(n);
+    for (int pos = 0; pos < n; ++pos) x.rank[order_[pos]] = pos;
+    x.keysAscending = true;
+    for (int i = 1; i < n && x.keysAscending; ++i) x.keysAscending = rows[i - 1].key < rows[i].key;
+    x.usable = true;
+}
+
+bool TTableView::indexedSearch(const QString& folded, const QVector<int>* base, QVector<int>& found) {
+    if (sort_.isEmpty()) return false;
+    if (!index_.built) buildIndex();
+    const PairIndex& x = index_;
+    if (!x.usable) return false;
+    found.clear();
+    QVarLengthArray<int, 64> letters;
+    for (const QChar c : folded) {
+        const int l = x.letter[c.unicode()];
+        if (l == 0) return true;  // no key holds this unit
+        letters.push_back(l);
+    }
+    const int* const start = x.start.constData();
+    const int* const entries = x.rows.constData();
+    const int* const rank = x.rank.constData();
+    auto holds = [&x, &folded](int row) {
+        const int from = x.keyStart[row];
+        return QStringView(x.keys.constData() + from, x.keyStart[row + 1] - from).contains(folded);
+    };
+    // The rows found are put in the order through one bit per place in it.
+    QVector<quint64> bits((order_.size() + 63) / 64, 0);
+    quint64* const b = bits.data();
+    auto mark = [b, rank](int row) { b[rank[row] >> 6] |= quint64(1) << (rank[row] & 63); };
+    if (letters.size() == 1) {
+        // Every row holding the unit: the rows of the pairs that end in it.
+        for (int a = 0; a <= kMaxLetters; ++a) {
+            const int pair = a * kPairWidth + letters[0];
+            for (int i = start[pair]; i < start[pair + 1]; ++i) mark(entries[i]);
+        }
+    } else {
+        // The rows of the text's rarest pair are the only candidates (a text of two units is
+        // that pair); an earlier result with fewer rows is read instead, already in the order.
+        int best = -1;
+        for (int i = 1; i < letters.size(); ++i) {
+            const int pair = letters[i - 1] * kPairWidth + letters[i];
+            if (best < 0 || start[pair + 1] - start[pair] < start[best + 1] - start[best]) best = pair;
+        }
+        if (base && base->size() < start[best + 1] - start[best]) {
+            found.reserve(base->size());
+            for (const int row : *base)
+                if (holds(row)) found.push_back(row);
+            return true;
+        }
+        const bool exact = letters.size() == 2;
+        for (int i = start[best]; i < start[best + 1]; ++i)
+            if (exact || holds(entries[i])) mark(entries[i]);
+    }
+    qsizetype count = 0;
+    for (const quint64 w : std::as_const(bits)) count += std::popcount(w);
+    found.reserve(count);
+    const int* const order = order_.constData();
+    for (int w = 0; w < bits.size(); ++w)
+        for (quint64 v = b[w]; v != 0; v &= v - 1) found.push_back(order[w * 64 + std::countr_zero(v)]);
+    return true;
 }
 
 void TTableView::setCurrent(int index) {
@@ -1009,7 +1169,9 @@ void TTableView::SetSurnameFilter(const QString& text) {
     }
     filter_ = Filter::Surname;
     filterLower_ = folded;
-    if (!base) {
+    if (QVector<int> found; indexedSearch(folded, base, found)) {
+        replaceVisible(std::move(found), keep);
+    } else if (!base) {
         rebuild(keep);
     } else {
         QVector<int> v;

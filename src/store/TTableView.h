@@ -167,7 +167,18 @@ private:
     void replaceVisible(QVector<int> newVisible, qint64 keepKey);
     void beginVisibleChange();
     void endVisibleChange();
-    void forgetSearches() { searches_.clear(); }
+    // The earlier results and the pair index go whenever rows, surnames or the order change.
+    void forgetSearches() {
+        searches_.clear();
+        index_ = {};
+    }
+    // The sorted rows whose surname key contains folded (non-empty), found through the pair
+    // index, or by reading base (an earlier result that holds them all) when that is shorter;
+    // false when the index cannot answer (no sort, too many distinct code units).
+    bool indexedSearch(const QString& folded, const QVector<int>* base, QVector<int>& found);
+    void buildIndex();
+    // Position among the visible rows of the row with this key, -1 when it is not shown.
+    int visiblePosition(qint64 key) const;
     bool passes(int row) const;
     // The row with every field: a row read at load with its key fields only gets the rest from
     // the file now (one statement; many such rows at once read the whole table in one pass).
@@ -242,6 +253,22 @@ private:
         QVector<int> visible;
     };
     QVector<Search> searches_;
+    // Where each pair of adjacent code units of the sort keys occurs, built at the first search
+    // after the rows or their order changed: a keystroke reads the rows that hold the text's
+    // rarest pair instead of every row. A key's first unit pairs with "start of key" (0), so
+    // every unit of every key is the second of some pair.
+    struct PairIndex {
+        bool built = false;
+        bool usable = false;
+        QVector<char16_t> keys;      // the rows' sort keys one after another
+        QVector<int> keyStart;       // rows_ index -> its key's start in keys (and one past)
+        QVector<quint16> letter;     // code unit -> its number (1...), 0: in no key
+        QVector<int> start;          // per pair: its first entry in rows
+        QVector<int> rows;           // rows_ indexes, ascending within each pair
+        QVector<int> rank;           // rows_ index -> position in order_
+        bool keysAscending = false;  // rows_ ascend by "key 1": a key is found by halving
+    };
+    PairIndex index_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
     bool ownsTransaction_ = false;

@@ -306,6 +306,84 @@ TEST(DataStore, SearchWhileTypingMatchesAFreshSearch) {
     for (const char* text : {"иван", "ива", "и"}) type(text, "after a delete");
 }
 
+namespace {
+// The search rule written out on its own: the surname contains the text, case folded, "ё" as "е".
+QString folded(const QString& s) { return s.toLower().replace(u("ё"), u("е")); }
+
+// Every step of typing each text and backspacing it away again shows exactly the rows of `rows`
+// (the table in the view's order) that the rule keeps, with the current row kept when it stays.
+void typeAndBackspace(TTableView& v, const QStringList& rows, const QStringList& texts, const char* what) {
+    for (const QString& text : texts) {
+        QStringList steps;
+        for (qsizetype n = 1; n <= text.size(); ++n) steps << text.left(n);
+        for (qsizetype n = text.size() - 1; n >= 1; --n) steps << text.left(n);
+        for (const QString& step : std::as_const(steps)) {
+            const bool hadRow = v.RecordCount() > 0;
+            const qint64 before = hadRow ? v.Key() : -1;
+            const bool stays = hadRow && folded(v.Text(u("Фамилия"))).contains(folded(step));
+            v.SetSurnameFilter(step);
+            QStringList want;
+            for (const QString& s : rows)
+                if (folded(s).contains(folded(step))) want << s;
+            ASSERT_EQ(surnames(v), want) << what << ": " << qPrintable(step);
+            if (stays) {
+                EXPECT_EQ(v.Key(), before) << what << ": " << qPrintable(step);
+                EXPECT_EQ(v.IndexOfKey(before), v.RecNo() - 1);
+            } else if (!want.isEmpty()) {
+                EXPECT_EQ(v.RecNo(), 1) << what << ": " << qPrintable(step);
+                EXPECT_EQ(v.IndexOfKey(before), -1);
+            }
+        }
+        v.SetSurnameFilter(QString());
+    }
+}
+}  // namespace
+
+// The search of the sorted directory answers from an index of the keys; it must show exactly
+// what reading every surname shows, for the surnames and texts where folding could go wrong.
+TEST(DataStore, IndexedSearchShowsWhatReadingEverySurnameShows) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s :
+         {"Ёлкин",    "ёлкина", "ЕЛКИН",    "Елькин", "Клёнов",   "Римский-Корсаков", "Мамин-Сибиряк",
+          "Де Голль", "Smith",  "SMITHSON", "smit",   "О'Нил",    "Иванов2",          "123",
+          "",         "Ж",      "жж",       "Ааааа",  "Иванов_1", "100%ный",          "Ли\U0001F600",
+          "Ли",       "ЁЁ",     "ее"})
+        addEmployee(v, s);
+    v.Insert();  // and one with no surname at all
+    v.SetValue(u("Имя"), u("Безфамильный"));
+    v.Post();
+    const QStringList texts = {u("ёлкин"),     u("ЕЛ"),     u("Ё"),  u("е"),    u("ее"), u("ЁЁЁ"),
+                               u("Римский-К"), u("-с"),     u("й-"), u("де г"), u(" "),  u("smithsonian"),
+                               u("MIT"),       u("'н"),     u("2"),  u("1234"), u("ж"),  u("жжж"),
+                               u("аааааа"),    u("_1"),     u("%н"), u("ли😀"),  u("😀"),  u("щука"),
+                               u("ёлкинаа"),   u("ИВАНОВ2")};
+    v.SetSort(u("Фамилия ASC"));
+    typeAndBackspace(v, surnames(v), texts, "sorted");
+    // The same texts over the table in its own order, where the search reads every row.
+    v.SetSort(QString());
+    typeAndBackspace(v, surnames(v), texts, "table order");
+}
+
+// More distinct characters than the index tells apart: the search still finds every row.
+TEST(DataStore, SearchOverManyDistinctCharactersStillFindsEveryRow) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    v.BeginBatch();
+    for (int i = 0; i < 300; ++i) {
+        v.Insert();
+        v.SetValue(u("Фамилия"), QString(QChar(0x4E00 + i)) + u("ов"));
+        v.Post();
+    }
+    v.EndBatch();
+    v.SetSort(u("Фамилия ASC"));
+    typeAndBackspace(v, surnames(v), {QString(QChar(0x4E00 + 7)) + u("о"), u("ов")}, "many characters");
+}
+
 TEST(DataStore, SearchKeepsTheCurrentRowWhenItStaysInTheResult) {
     TestFolder t;
     TDataStore store(t.path("baza.mdb"));
