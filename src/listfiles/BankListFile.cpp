@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Money.h"
+#include "platform/Prefetch.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
@@ -95,25 +96,18 @@ int amountChars(double amount, char* out) {
     const double r = roundHundredths(amount);
     if (!std::isfinite(r) || std::fabs(r) >= 1e13) return -1;
     long long cents = std::llround(r * 100.0);
-    char digits[24];
-    int n = 0;
-    const bool negative = cents < 0;
-    if (negative) cents = -cents;
-    const int frac = int(cents % 100);
-    long long whole = cents / 100;
-    do {
-        digits[n++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    int len = 0;
-    if (negative) out[len++] = '-';
-    while (n) out[len++] = digits[--n];
-    if (frac) {
-        out[len++] = '.';
-        out[len++] = char('0' + frac / 10);
-        if (frac % 10) out[len++] = char('0' + frac % 10);
+    char* p = out;
+    if (cents < 0) {
+        *p++ = '-';
+        cents = -cents;
     }
-    return len;
+    p = std::to_chars(p, out + 20, cents / 100).ptr;
+    if (const int frac = int(cents % 100)) {
+        *p++ = '.';
+        *p++ = char('0' + frac / 10);
+        if (frac % 10) *p++ = char('0' + frac % 10);
+    }
+    return int(p - out);
 }
 
 }  // namespace
@@ -224,7 +218,11 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<Row>& rows) {
     // One pass: each employee row is appended and filled at once, so each record is written once
     // while it is still in the cache, and the total is summed on the way.
     Totaliser total;
-    for (const Row& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        // The texts of a long list lie all over the heap: those of a row a few ahead are asked for now.
+        if (i + 8 < rows.size())
+            for (const QString* text : textsOf(rows[i + 8])) prefetch(text->constData());
         t.Append();
         int field = 1;
         for (const QString* text : textsOf(r)) put(t, field++, *text);

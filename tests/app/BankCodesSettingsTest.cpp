@@ -56,6 +56,7 @@ TEST(BankCodesSettings, SaveChecksTheCodesOnlyWhenFilledIn) {
         fillRequired(f);
         f.LabeledEdit13->setText(c.inn);
         f.LabeledEdit14->setText(c.bik);
+        if (c.message) fx.prompter().answer(Ok);
         const bool saved = fx.program().organization().BitBtn1Click();
         TSettingsStore ini(fx.folder.path("zelvo.ini"));
         if (!c.message) {
@@ -84,6 +85,7 @@ TEST(BankCodesSettings, TheRequiredFieldsAreCheckedFirst) {
     fillRequired(f);
     f.LabeledEdit1->clear();
     f.LabeledEdit14->setText("1");
+    fx.prompter().answer(Ok);
     EXPECT_FALSE(fx.program().organization().BitBtn1Click());
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text, u("Не заполнено поле \"Название организации\""));

@@ -5,7 +5,7 @@
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "store/TDataStore.h"
-#include "support/ScriptedPlatform.h"
+#include "support/StrictDoubles.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 using namespace zorvik;
+using zorvik::test::StrictPlatform;
 using zorvik::test::TestFolder;
 
 namespace {
@@ -122,13 +123,13 @@ TEST(KilledMidway, TheNextStartRemovesTheTemporaryOfAKilledForming) {
     ASSERT_EQ(temps.size(), 1);
 
     {
-        ScriptedPlatform first(ProgramFolder(t.dir()));
+        StrictPlatform first(ProgramFolder(t.dir()));
         Program running(first.platform());
         EXPECT_FALSE(t.exists("ZELVO/" + temps[0]));
         // While this copy runs (its own forming may be writing one), a second copy that cannot
         // start because the folder is held removes nothing.
         t.write("ZELVO/.~f0001002-AbC123.dbf", "being written");
-        ScriptedPlatform second(ProgramFolder(t.dir()));
+        StrictPlatform second(ProgramFolder(t.dir()));
         EXPECT_THROW(Program(second.platform()), DataStoreError);
         EXPECT_TRUE(t.exists("ZELVO/.~f0001002-AbC123.dbf"));
     }

@@ -118,6 +118,7 @@ TEST(HistoryWindow, TheMenuItemAndItsShortcutShowTheCurrentEmployee) {
 TEST(HistoryWindow, AnEmptyDirectoryHasNoHistoryToShow) {
     ProgramFixture fx;
     fx.start();
+    fx.prompter().answer(Ok);
     fx.f1().BitBtn16->click();
     EXPECT_EQ(fx.modal().shown(), 0);
     ASSERT_EQ(fx.prompter().records().size(), 1);

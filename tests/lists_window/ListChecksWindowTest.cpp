@@ -88,8 +88,10 @@ TEST(ListChecksWindow, AHandEditedTotalIsNeitherSignedNorSavedForTheBank) {
         QTreeWidget* lv = fx.form11().ListView1;
         ListChecksWindow::select(lv, "f1234002.dbf");
         fx.form11().setWindowTitle(TForm11::BaseCaption() + " - f1234002.dbf");  // chosen
-        fx.form11().BitBtn1->click();                                            // sign
-        fx.form11().BitBtn2->click();                                            // save for the bank
+        fx.prompter().answer(Ok);
+        fx.form11().BitBtn1->click();  // sign
+        fx.prompter().answer(Ok);
+        fx.form11().BitBtn2->click();  // save for the bank
     });
     fx.f1().BitBtn15->click();
     const QStringList texts = fx.prompter().texts();
@@ -117,9 +119,11 @@ TEST(ListChecksWindow, TheXmlRegisterIsSavedFromTheListsWindow) {
         EXPECT_EQ(w.Button7->text(), u("Сохранить реестр XML…"));
         EXPECT_TRUE(w.Button7->isVisibleTo(&w));
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
+        fx.prompter().answer(Ok);
         w.Button7->click();
         // A list whose total does not agree makes no register, and nobody is asked where to put it.
         ListChecksWindow::select(w.ListView1, "f1234002.dbf");
+        fx.prompter().answer(Ok);
         w.N6->trigger();
     });
     ASSERT_EQ(fx.prompter().texts().size(), 2);
@@ -138,13 +142,18 @@ TEST(ListChecksWindow, TheXmlRegisterIsSavedFromTheListsWindow) {
     TSettingsStore(fx.folder.path("zelvo.ini")).setOption("xmlns", "urn:example:register");
     fx.prompter().clear();
     fx.sp.files.next(fx.folder.path("out/second.xml"));
+    fx.prompter().answer(Ok);
     fx.inListsWindow([&](TForm10& w) {
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
         w.Button7->click();
     });
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Реестр XML сохранён в файл %1.\rСотрудников: 2, сумма: "
+                                                    "1600,00 руб.")
+                                                      .arg(fx.folder.path("out/second.xml"))}));
     EXPECT_TRUE(fx.folder.read("out/second.xml").contains("xmlns=\"urn:example:register\""));
     fx.f2().LabeledEdit13->clear();
     fx.prompter().clear();
+    fx.prompter().answer(Ok);
     fx.inListsWindow([&](TForm10& w) {
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
         w.Button7->click();

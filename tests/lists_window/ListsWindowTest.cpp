@@ -296,6 +296,7 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
     fx.folder.write("ZELVO/f1234004.dbf", QByteArray());
     fx.folder.write("ZELVO/abc.dbf", good);
     fx.addTwoPayrollRows();
+    for (int damaged = 0; damaged < 3; ++damaged) fx.prompter().answer(Ok);  // told while listing
     const bool open = fx.open(0, [&](TForm10& w) {
         EXPECT_EQ(fx.column(w, colFileName), QStringList({"f1234009.dbf", "f1234004.dbf", "f1234003.dbf",
                                                           "f1234002.dbf", "f1234001.dbf", "abc.dbf"}));
@@ -303,6 +304,7 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
         EXPECT_EQ(fx.column(w, colEmployeeCount), QStringList({"3", "", "", "", "3", "3"}));
         EXPECT_EQ(fx.column(w, colKind), QStringList({"01", "", "", "", "01", "01"}));
         fx.select(w, "abc.dbf");  // a name without a list number: not opened, and told why
+        fx.prompter().answer(Ok);
         w.Button3->click();
         fx.select(w, "f1234002.dbf");
         w.Button3->click();
@@ -517,9 +519,11 @@ TEST(ListsWindowReopen, AFileThatCannotBeReadLeavesThePayrollAsItWas) {
         fx.select(w, "f1234005.dbf");
         QFile::remove(fx.folder.path("ZELVO/f1234005.dbf"));  // gone since the window was filled
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         w.Button3->click();
         fx.select(w, "f1234006.dbf");
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         w.Button3->click();
         EXPECT_TRUE(w.isVisible());
     });

@@ -455,6 +455,7 @@ TEST_F(PayrollList, DeletingAnEntryAsksFirst) {
     EXPECT_EQ(label("Label23"), "0");
     EXPECT_EQ(label("Label19"), u("0,00 руб."));
     fx.prompter().clear();
+    fx.prompter().answer(Ok);
     fx.f1().N1->trigger();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text, u("Нечего удалять"));
