@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
+#include "listfiles/BankListFile.h"
 #include "store/TDataStore.h"
+#include "support/BankListSamples.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,6 +26,14 @@ QString surname(int i) {
     QRandomGenerator g(quint32(i) * 2654435761u);
     return QString::fromUtf8(roots[g.bounded(20)]) + QString::fromUtf8(ends[g.bounded(8)]) +
            QString::number(g.bounded(1000));
+}
+
+void writeSampleList(const QString& path, int rows) {
+    std::vector<BankListRow> list;
+    for (int i = 1; i <= rows; ++i)
+        list.push_back({QString::number(i), "408178100000000" + QString::number(10000 + i), surname(i),
+                        QString::fromUtf8("Иван"), QString::fromUtf8("Петрович"), 1000.0 + i * 0.37});
+    writeBankList(path, test::sampleBankListHeader(), list);
 }
 
 void populate(const QString& databasePath, int employees, int payroll) {

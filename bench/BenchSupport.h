@@ -19,6 +19,10 @@ void populate(const QString& databasePath, int employees, int payroll);
 // A Russian surname-like text for row i.
 QString surname(int i);
 
+// Writes a bank list file of rows employees to path through the writer, with the sample header:
+// employee i (from 1) is surname(i) with account "408178100000000" + (10000 + i).
+void writeSampleList(const QString& path, int rows);
+
 // Records the figure, its baseline measured in the same run, and their ratio.
 void report(benchmark::State& state, double figureMs, double baselineMs);
 

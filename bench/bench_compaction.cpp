@@ -34,6 +34,19 @@ void populate(const QString& path) {
     sqlite3_close(db);
 }
 
+// The baseline: the database copied twice into dir, as a backup and a rebuilt copy would be;
+// the time of the copies.
+double copyTwice(const QString& database, const QString& dir) {
+    const QString a = dir + "/copy1.mdb", b = dir + "/copy2.mdb";
+    QFile::remove(a);
+    QFile::remove(b);
+    QElapsedTimer c;
+    c.start();
+    QFile::copy(database, a);
+    QFile::copy(database, b);
+    return msSince(c);
+}
+
 void BM_CompactionWithBackup(benchmark::State& state) {
     QTemporaryDir dir;
     const ProgramFolder folder(dir.path() + "/");
@@ -46,15 +59,7 @@ void BM_CompactionWithBackup(benchmark::State& state) {
     double figure = 0, baseline = 0;
     int n = 0;
     for (auto _ : state) {
-        // The baseline: the same file copied twice, as a backup and a rebuilt copy would be.
-        const QString a = dir.path() + "/copy1.mdb", b = dir.path() + "/copy2.mdb";
-        QFile::remove(a);
-        QFile::remove(b);
-        QElapsedTimer c;
-        c.start();
-        QFile::copy(folder.database(), a);
-        QFile::copy(folder.database(), b);
-        baseline += msSince(c);
+        baseline += copyTwice(folder.database(), dir.path());
 
         sp.clock.advance(1);  // a backup name of its own each time
         QElapsedTimer t;
@@ -90,14 +95,7 @@ void BM_CompactionFileWork(benchmark::State& state) {
     double figure = 0, baseline = 0;
     int n = 0;
     for (auto _ : state) {
-        const QString a = dir.path() + "/copy1.mdb", b = dir.path() + "/copy2.mdb";
-        QFile::remove(a);
-        QFile::remove(b);
-        QElapsedTimer c;
-        c.start();
-        QFile::copy(folder.database(), a);
-        QFile::copy(folder.database(), b);
-        baseline += msSince(c);
+        baseline += copyTwice(folder.database(), dir.path());
 
         const QString backup = folder.backup() + QString("b%1.mdb").arg(n);
         QElapsedTimer t;

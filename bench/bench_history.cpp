@@ -21,23 +21,8 @@ const char* kAccount = "40817810000000010050";
 QStringList makeLists(const ProgramFolder& folder) {
     QDir().mkpath(folder.lists());
     QDir().mkpath(folder.archiveYear(2023));
-    BankListHeader h;
-    h.bankName = QString::fromUtf8("Сбербанк России");
-    h.paymentOrderNumber = "123";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "810";
-    h.organization = QString::fromUtf8("ООО \"Ромашка\"");
-    h.ogrn = "1027700000000";
-    h.account = "40702810000000000001";
-    h.contractNumber = "12";
-    h.contractDate = "01.02.2020";
-    std::vector<BankListRow> rows;
-    for (int i = 1; i <= kRows; ++i)
-        rows.push_back({QString::number(i), "408178100000000" + QString::number(10000 + i), surname(i),
-                        QString::fromUtf8("Иван"), QString::fromUtf8("Петрович"), 1000.0 + i * 0.37});
     const QString first = folder.lists() + bankListFileName("f", "1234", 1);
-    writeBankList(first, h, rows);
+    writeSampleList(first, kRows);
     QStringList paths{first};
     for (int n = 2; n <= kFiles; ++n) {
         const QString dir = n <= kFiles * 2 / 3 ? folder.lists() : folder.archiveYear(2023);

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "import/Columns.h"
 #include "import/ImportRows.h"
+#include "import/ImportWindowCommands.h"
 #include "import/OdsReader.h"
 #include "import/TForm5.h"
 #include "import/XlsxReader.h"
@@ -43,23 +44,27 @@ QByteArray sheetXml() {
     return x + "</sheetData></worksheet>";
 }
 
-void BM_WorkbookSheet(benchmark::State& state) {
-    const QByteArray xml = sheetXml();
+// The least any reader does: one pass of the XML parser over the sheet; its time.
+double bareXmlPass(const QByteArray& xml) {
+    QElapsedTimer t;
+    t.start();
+    QXmlStreamReader bare(xml);
+    int tokens = 0;
+    while (!bare.atEnd()) tokens += bare.readNext() == QXmlStreamReader::Characters ? 1 : 0;
+    benchmark::DoNotOptimize(tokens);
+    return msSince(t);
+}
+
+// The sheet parse makes of xml read into marked rows, against one bare XML pass over it.
+template <class Parse>
+void readSheet(benchmark::State& state, const QByteArray& xml, Parse parse, const char* scenario) {
     double sum = 0, base = 0;
     int n = 0;
     for (auto _ : state) {
-        // The least any reader does: one pass of the XML parser over the sheet.
-        QElapsedTimer b;
-        b.start();
-        QXmlStreamReader bare(xml);
-        int tokens = 0;
-        while (!bare.atEnd()) tokens += bare.readNext() == QXmlStreamReader::Characters ? 1 : 0;
-        benchmark::DoNotOptimize(tokens);
-        base += msSince(b);
-
+        base += bareXmlPass(xml);
         QElapsedTimer t;
         t.start();
-        const ImportTable table = xlsx::parseSheet(xml, {});
+        const ImportTable table = parse(xml);
         const ColumnMap map = findColumns(table);
         QVector<ImportPerson> people = readPeople(table, map, false);
         markDuplicates(people, {});
@@ -70,8 +75,13 @@ void BM_WorkbookSheet(benchmark::State& state) {
         ++n;
     }
     report(state, sum / n, base / n);
-    summary("sheet of 20000 employees read into marked rows (baseline = one bare XML pass)", sum / n,
-            base / n, "ratio <= 5");
+    summary(scenario, sum / n, base / n, "ratio <= 5");
+}
+
+void BM_WorkbookSheet(benchmark::State& state) {
+    readSheet(
+        state, sheetXml(), [](const QByteArray& xml) { return xlsx::parseSheet(xml, {}); },
+        "sheet of 20000 employees read into marked rows (baseline = one bare XML pass)");
 }
 BENCHMARK(BM_WorkbookSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -100,35 +110,14 @@ QByteArray odsContentXml() {
 }
 
 void BM_OdsSheet(benchmark::State& state) {
-    const QByteArray xml = odsContentXml();
-    double sum = 0, base = 0;
-    int n = 0;
-    for (auto _ : state) {
-        QElapsedTimer b;
-        b.start();
-        QXmlStreamReader bare(xml);
-        int tokens = 0;
-        while (!bare.atEnd()) tokens += bare.readNext() == QXmlStreamReader::Characters ? 1 : 0;
-        benchmark::DoNotOptimize(tokens);
-        base += msSince(b);
-
-        QElapsedTimer t;
-        t.start();
-        const ImportBook book = ods::parseContent(xml);
-        const ColumnMap map = findColumns(book.sheets[0]);
-        QVector<ImportPerson> people = readPeople(book.sheets[0], map, false);
-        markDuplicates(people, {});
-        const double ms = msSince(t);
-        benchmark::DoNotOptimize(people.size());
-        state.SetIterationTime(ms / 1000);
-        sum += ms;
-        ++n;
-    }
-    report(state, sum / n, base / n);
-    summary(
-        ".ods sheet of 20000 employees styled to its last row, read into marked rows (baseline = one "
-        "bare XML pass)",
-        sum / n, base / n, "ratio <= 5");
+    readSheet(
+        state, odsContentXml(),
+        [](const QByteArray& xml) {
+            ImportBook book = ods::parseContent(xml);
+            return std::move(book.sheets[0]);
+        },
+        ".ods sheet of 20000 employees styled to its last row, read into marked rows (baseline = one bare "
+        "XML pass)");
 }
 BENCHMARK(BM_OdsSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -180,7 +169,7 @@ void BM_ImportWindow(benchmark::State& state) {
         TForm5& f5 = *program.form1().findChild<TForm5*>();
         QElapsedTimer t;
         t.start();
-        f5.LoadFile(list);
+        program.importWindow().LoadFile(list);
         f5.BitBtnImport->click();
         const double ms = msSince(t);
         if (program.form1().BookName().RecordCount() != kRows) state.SkipWithError("not every row was added");

@@ -23,23 +23,8 @@ constexpr int kRows = 100;
 // One list written through the writer, copied under every list number.
 void makeLists(const ProgramFolder& folder) {
     QDir().mkpath(folder.lists());
-    BankListHeader h;
-    h.bankName = QString::fromUtf8("Сбербанк России");
-    h.paymentOrderNumber = "123";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "RUR";
-    h.organization = QString::fromUtf8("ООО \"Ромашка\"");
-    h.ogrn = "1027700000000";
-    h.account = "40702810000000000001";
-    h.contractNumber = "12";
-    h.contractDate = "01.02.2020";
-    std::vector<BankListRow> rows;
-    for (int i = 1; i <= kRows; ++i)
-        rows.push_back({QString::number(i), "408178100000000" + QString::number(10000 + i), surname(i),
-                        QString::fromUtf8("Иван"), QString::fromUtf8("Петрович"), 1000.0 + i * 0.37});
     const QString first = folder.lists() + bankListFileName("f", "1234", 1);
-    writeBankList(first, h, rows);
+    writeSampleList(first, kRows);
     for (int n = 2; n <= kFiles; ++n) QFile::copy(first, folder.lists() + bankListFileName("f", "1234", n));
 }
 

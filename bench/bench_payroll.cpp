@@ -54,6 +54,28 @@ void bindText(sqlite3_stmt* s, int i, const QString& t) {
     sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// The INSERT of one payroll row the baselines make, with surname, amount, account and number to
+// bind (bindPayrollRow).
+sqlite3_stmt* preparePayrollInsert(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
+        "VALUES (?,?,?,?,?,?)",
+        -1, &st, nullptr);
+    return st;
+}
+
+void bindPayrollRow(sqlite3_stmt* st, const QString& surname, double amount, const QString& account,
+                    const QString& number) {
+    bindText(st, 1, surname);
+    bindText(st, 2, u("Иван"));
+    bindText(st, 3, u("Иванович"));
+    sqlite3_bind_double(st, 4, amount);
+    bindText(st, 5, account);
+    bindText(st, 6, number);
+}
+
 // Fills the tables of a fresh database file through the store's bulk inserts.
 void seed(const QString& path, int employees, int payroll) {
     TDataStore store(path);
@@ -76,6 +98,17 @@ void seed(const QString& path, int employees, int payroll) {
     }
     store.ReplacePayroll(p);
     store.Close();
+}
+
+// baza.mdb in dir seeded with payroll rows, opened directly and held exclusively, as the
+// baselines use it.
+sqlite3* seededDatabase(const QTemporaryDir& dir, int payroll) {
+    const QString path = dir.path() + "/baza.mdb";
+    seed(path, 0, payroll);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    return db;
 }
 
 // The whole program on a temporary folder, shown on the payroll tab.
@@ -158,28 +191,14 @@ void BM_AddOneEmployee(benchmark::State& state) {
 // 10,000 rows a new number, in one transaction.
 void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/baza.mdb";
-    seed(path, 0, 10000);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-        "VALUES (?,?,?,?,?,?)",
-        -1, &ins, nullptr);
+    sqlite3* db = seededDatabase(dir, 10000);
+    sqlite3_stmt* ins = preparePayrollInsert(db);
     sqlite3_stmt* up = nullptr;
     sqlite3_prepare_v2(db, "UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+?", -1, &up, nullptr);
     int shift = 0;
     for (auto _ : state) {
         execSql(db, "BEGIN");
-        bindText(ins, 1, u("Аааронов"));
-        bindText(ins, 2, u("Иван"));
-        bindText(ins, 3, u("Иванович"));
-        sqlite3_bind_double(ins, 4, 1500.5);
-        bindText(ins, 5, u("40817810999999999999"));
-        bindText(ins, 6, u("1"));
+        bindPayrollRow(ins, u("Аааронов"), 1500.5, u("40817810999999999999"), u("1"));
         sqlite3_step(ins);
         sqlite3_reset(ins);
         sqlite3_bind_int(up, 1, ++shift % 2);
@@ -213,11 +232,7 @@ void BM_Renumber(benchmark::State& state) {
 // One SQL UPDATE of all 10,000 rows in one transaction.
 void BM_Renumber_Baseline(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/baza.mdb";
-    seed(path, 0, 10000);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
+    sqlite3* db = seededDatabase(dir, 10000);
     int shift = 0;
     for (auto _ : state) {
         const QByteArray sql = QString("BEGIN; UPDATE \"Зарплата\" SET \"№ п/п\"=\"key 1\"+%1; COMMIT")
@@ -231,24 +246,10 @@ void BM_Renumber_Baseline(benchmark::State& state) {
 // The bare statement: one INSERT into a table of 10,000 rows, committed.
 void BM_AddOneEmployee_Baseline(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/baza.mdb";
-    seed(path, 0, 10000);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-        "VALUES (?,?,?,?,?,?)",
-        -1, &st, nullptr);
+    sqlite3* db = seededDatabase(dir, 10000);
+    sqlite3_stmt* st = preparePayrollInsert(db);
     for (auto _ : state) {
-        bindText(st, 1, u("Аааронов"));
-        bindText(st, 2, u("Иван"));
-        bindText(st, 3, u("Иванович"));
-        sqlite3_bind_double(st, 4, 1500.5);
-        bindText(st, 5, u("40817810999999999999"));
-        bindText(st, 6, u("1"));
+        bindPayrollRow(st, u("Аааронов"), 1500.5, u("40817810999999999999"), u("1"));
         sqlite3_step(st);
         sqlite3_reset(st);
         state.PauseTiming();
@@ -282,27 +283,14 @@ void BM_AddAll(benchmark::State& state) {
 // The same 1,000 rows written by bare INSERTs in one transaction.
 void BM_AddAll_Baseline(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/baza.mdb";
-    seed(path, 0, 0);
+    sqlite3* db = seededDatabase(dir, 0);
     const QStringList names = surnames(1000);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    execSql(db, "PRAGMA locking_mode=EXCLUSIVE");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Имя\",\"Отчество\",\"Сумма\",\"Номер счёта\",\"№ п/п\") "
-        "VALUES (?,?,?,?,?,?)",
-        -1, &st, nullptr);
+    sqlite3_stmt* st = preparePayrollInsert(db);
     for (auto _ : state) {
         execSql(db, "BEGIN");
         for (int i = 0; i < 1000; ++i) {
-            bindText(st, 1, names[i]);
-            bindText(st, 2, u("Иван"));
-            bindText(st, 3, u("Иванович"));
-            sqlite3_bind_double(st, 4, 1000 + i + 0.25);
-            bindText(st, 5, QString("40817810%1").arg(i, 12, 10, QChar('0')));
-            bindText(st, 6, QString::number(i + 1));
+            bindPayrollRow(st, names[i], 1000 + i + 0.25, QString("40817810%1").arg(i, 12, 10, QChar('0')),
+                           QString::number(i + 1));
             sqlite3_step(st);
             sqlite3_reset(st);
         }

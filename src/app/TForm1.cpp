@@ -112,29 +112,30 @@ const char* const kLongAccount = "40817810000000000000";
 const char* const kLongAmount = "9 999 999,99";
 const char* const kLongRowNumber = "100000";
 
+constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+// Both tables start with fields 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, shown alike.
+QVector<GridColumn> nameColumns() {
+    return {{0, u("key 1"), 0, kLeft, false, false, {}},
+            {1, u("Фамилия"), 100, kLeft, true, false, u(kLongSurname)},
+            {2, u("Имя"), 100, kLeft, true, false, {}},
+            {3, u("Отчество"), 100, kLeft, true, false, u(kLongPatronymic)}};
+}
+
 QVector<GridColumn> employeeColumns() {
-    // Fields of "Список": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Примечание, 5 Номер счёта.
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    return {{0, u("key 1"), 0, left, false, false, {}},
-            {1, u("Фамилия"), 100, left, true, false, u(kLongSurname)},
-            {2, u("Имя"), 100, left, true, false, {}},
-            {3, u("Отчество"), 100, left, true, false, u(kLongPatronymic)},
-            {4, u("Примечание"), 100, left, true, false, {}},
-            {5, u("Номер счёта"), 130, left, true, false, u(kLongAccount)}};
+    // Then the fields of "Список": 4 Примечание, 5 Номер счёта.
+    return nameColumns() +
+           QVector<GridColumn>{{4, u("Примечание"), 100, kLeft, true, false, {}},
+                               {5, u("Номер счёта"), 130, kLeft, true, false, u(kLongAccount)}};
 }
 
 QVector<GridColumn> payrollColumns() {
-    // Fields of "Зарплата": 0 key 1, 1 Фамилия, 2 Имя, 3 Отчество, 4 Сумма, 5 Номер счёта, 6 № п/п, 7
-    // Примечание.
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    return {{0, u("key 1"), 0, left, false, false, {}},
-            {1, u("Фамилия"), 100, left, true, false, u(kLongSurname)},
-            {2, u("Имя"), 100, left, true, false, {}},
-            {3, u("Отчество"), 100, left, true, false, u(kLongPatronymic)},
-            {4, u("Сумма"), 50, Qt::AlignCenter, true, true, u(kLongAmount)},
-            {5, u("Номер счёта"), 130, left, true, false, u(kLongAccount)},
-            {6, u("№ п/п"), 50, left, true, false, u(kLongRowNumber)},
-            {7, u("Примечание"), 0, left, false, false, {}}};
+    // Then the fields of "Зарплата": 4 Сумма, 5 Номер счёта, 6 № п/п, 7 Примечание.
+    return nameColumns() +
+           QVector<GridColumn>{{4, u("Сумма"), 50, Qt::AlignCenter, true, true, u(kLongAmount)},
+                               {5, u("Номер счёта"), 130, kLeft, true, false, u(kLongAccount)},
+                               {6, u("№ п/п"), 50, kLeft, true, false, u(kLongRowNumber)},
+                               {7, u("Примечание"), 0, kLeft, false, false, {}}};
 }
 
 struct WidthDefaults {
@@ -470,8 +471,8 @@ void TForm1::UpdatePayrollCount() { Label23->setText(QString::number(Zarplata().
 
 void TForm1::RenumberPayroll() {
     TTableView& z = Zarplata();
-    // Row i in the current order gets "i"; only the rows whose number moves are written, by one
-    // statement (a healthy list is not written at all).
+    // Row i in the current order reads as "i" at once; the file gets the numbers that moved, by
+    // one statement, when something reads it (forming, printing, a backup, compaction, closing).
     z.NumberRows(z.FieldIndex(u("№ п/п")));
     if (z.RecordCount() > 0) z.MoveTo(1);
 }

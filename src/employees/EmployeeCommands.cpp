@@ -93,13 +93,19 @@ void EmployeeCommands::ShowChanging() {
     f1_.BitBtn2->setEnabled(false);
 }
 
-void EmployeeCommands::WriteFields() {
+void EmployeeCommands::PostFields() {
     TTableView& b = f1_.BookName();
-    b.SetValue(u(kSurname), f1_.Edit1->text());
-    b.SetValue(u(kName), f1_.Edit2->text());
-    b.SetValue(u(kPatronymic), f1_.Edit3->text());
-    b.SetValue(u(kNote), f1_.Edit8->text());
-    b.SetValue(u(kAccount), f1_.Edit4->text());
+    try {
+        b.SetValue(u(kSurname), f1_.Edit1->text());
+        b.SetValue(u(kName), f1_.Edit2->text());
+        b.SetValue(u(kPatronymic), f1_.Edit3->text());
+        b.SetValue(u(kNote), f1_.Edit8->text());
+        b.SetValue(u(kAccount), f1_.Edit4->text());
+        b.Post();
+    } catch (...) {
+        b.Cancel();
+        throw;
+    }
 }
 
 void EmployeeCommands::BitBtn7Click() {
@@ -111,13 +117,7 @@ void EmployeeCommands::BitBtn7Click() {
     if (!AccountKeyAccepted()) return;
     TTableView& b = f1_.BookName();
     b.Insert();
-    try {
-        WriteFields();
-        b.Post();
-    } catch (...) {
-        b.Cancel();
-        throw;
-    }
+    PostFields();
     // Focus only after the post: a grid taking the focus may move the cursor, which would post
     // a half-filled row.
     f1_.RxDBGrid1->setFocus();
@@ -150,13 +150,7 @@ void EmployeeCommands::BitBtn6Click() {
     }
     if (!AccountKeyAccepted()) return;
     b.Edit();
-    try {
-        WriteFields();
-        b.Post();
-    } catch (...) {
-        b.Cancel();
-        throw;
-    }
+    PostFields();
     changingKey_ = -1;
     b.SetSort(u(kSort));
     ClearFields();

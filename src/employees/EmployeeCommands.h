@@ -29,7 +29,9 @@ private:
     void ClearFields();
     void ShowBrowsing();
     void ShowChanging();
-    void WriteFields();
+    // Writes the fields into the row Insert() or Edit() opened and posts it; on a failure the
+    // row is cancelled, so no half-written one stays.
+    void PostFields();
     // With the bank's BIC set, an account in Edit4 whose control key does not match is saved only
     // when the clerk says so; otherwise the focus goes back to it.
     bool AccountKeyAccepted();

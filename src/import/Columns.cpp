@@ -285,6 +285,32 @@ ColumnMap guessColumns(const ImportTable& table) {
     return m;
 }
 
+ColumnMap withGuessedColumns(ColumnMap found, const ImportTable& table) {
+    const ColumnMap guess = guessColumns(table);
+    auto used = [&found](int column) {
+        for (int c : found.column)
+            if (c == column) return true;
+        return false;
+    };
+    for (int f = 0; f < kImportFieldCount; ++f)
+        if (found.column[f] < 0 && guess.column[f] >= 0 && !used(guess.column[f]))
+            found.column[f] = guess.column[f];
+    if (found.has(ImportField::Surname)) found[ImportField::FullName] = -1;
+    if (found.headerRow < 0) found.headerRow = guess.headerRow;
+    return found;
+}
+
+QString columnChoiceText(const ImportTable& table, int headerRow, int column) {
+    auto textAt = [&table, column](int row) {
+        if (row < 0 || row >= table.rows.size() || column >= table.rows[row].cells.size()) return QString();
+        return cellText(table.rows[row].cells[column]);
+    };
+    QString title = textAt(headerRow);
+    if (title.isEmpty()) title = textAt(headerRow + 1);
+    if (title.size() > 30) title = title.left(30) + QChar(0x2026);
+    return title.isEmpty() ? table.columnName(column) : table.columnName(column) + u(": ") + title;
+}
+
 int sheetWithHeader(const ImportBook& book, bool withAmounts) {
     for (int i = 0; i < book.sheets.size(); ++i) {
         const ColumnMap m = findColumns(book.sheets[i]);

@@ -46,6 +46,15 @@ ColumnMap findColumns(const ImportTable& table);
 // of words. headerRow is 0 when the first row looks like titles above such columns.
 ColumnMap guessColumns(const ImportTable& table);
 
+// What the header did not tell, the content may: each field found has no column for takes the
+// guessed one when no other field holds it, a surname leaves no full name, and without a header
+// row the guess's is taken.
+ColumnMap withGuessedColumns(ColumnMap found, const ImportTable& table);
+
+// A column as the mapping offers it: its name with its title in the header row (or, where that is
+// empty, the text below it), cut to 30 characters.
+QString columnChoiceText(const ImportTable& table, int headerRow, int column);
+
 // The sheet a book opens on: the first whose header names the employees' columns (and the amount,
 // withAmounts), else the first sheet.
 int sheetWithHeader(const ImportBook& book, bool withAmounts);

@@ -227,4 +227,24 @@ void markDuplicates(QVector<ImportPerson>& people, const QSet<QString>& director
     }
 }
 
+QString importSummary(const ImportTable& table, const ColumnMap& map, const QVector<ImportPerson>& people,
+                      int checked, int totalRows) {
+    if (!map.readsEmployees()) return u("Укажите в «Столбцах файла», где фамилия (или ФИО) и номер счёта.");
+    const QString format =
+        table.sheet.isEmpty() ? table.format : u("%1, лист «%2»").arg(table.format, table.sheet);
+    if (people.isEmpty()) return format + u(". В файле нет строк с фамилией и номером счёта.");
+    int inDirectory = 0, cannot = 0, hidden = 0;
+    for (const ImportPerson& p : people) {
+        if (p.problem == RowProblem::InDirectory || p.problem == RowProblem::RepeatedInFile) ++inDirectory;
+        if (p.problem == RowProblem::Hidden) ++hidden;
+        if (!p.canTake()) ++cannot;
+    }
+    QString text = u("%1. Строк: %2, отмечено: %3.").arg(format).arg(people.size()).arg(checked);
+    if (inDirectory) text += u(" Уже есть (не отмечены): %1.").arg(inDirectory);
+    if (hidden) text += u(" Скрыты в книге (не отмечены): %1.").arg(hidden);
+    if (totalRows) text += u(" Итоговые строки не показаны: %1.").arg(totalRows);
+    if (cannot) text += u(" Нельзя добавить: %1 — см. «Замечание».").arg(cannot);
+    return text;
+}
+
 }  // namespace zorvik

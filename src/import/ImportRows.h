@@ -72,4 +72,9 @@ QVector<ImportPerson> readPeople(const ImportTable& table, const ColumnMap& map,
 // Marks rows whose account is already in the directory or came earlier in the file.
 void markDuplicates(QVector<ImportPerson>& people, const QSet<QString>& directoryAccounts);
 
+// What the import window tells of the people read from table with map, checked of them ticked and
+// totalRows total lines left out.
+QString importSummary(const ImportTable& table, const ColumnMap& map, const QVector<ImportPerson>& people,
+                      int checked, int totalRows);
+
 }  // namespace zorvik

@@ -2,9 +2,8 @@
 // The employee import window: a file's rows in a list with check boxes; the checked ones are
 // added to "Список". Rows whose account is already in the directory come unticked; rows that
 // cannot be added (those the employee card would refuse, a damaged account) cannot be ticked.
+// The window holds the controls; ImportWindowCommands does the work.
 #include "import/Columns.h"
-#include "import/ImportRows.h"
-#include "import/ImportTable.h"
 
 #include <QDialog>
 
@@ -20,12 +19,10 @@ class QTreeWidget;
 
 namespace zorvik {
 
-class TForm1;
-
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm5(TForm1& main);
+    explicit TForm5(QWidget* parent);
 
     // Columns of the list.
     enum Column {
@@ -45,13 +42,6 @@ public:
         ImportField::Filial,   ImportField::Surname, ImportField::Name, ImportField::Patronymic,
         ImportField::FullName, ImportField::Account, ImportField::Kind, ImportField::Currency};
 
-    // Reads the file into the list, a book on its first sheet with a header; a file that cannot be
-    // read is reported and leaves it empty.
-    bool LoadFile(const QString& path);
-    int CheckedCount() const;
-    const QVector<ImportPerson>& People() const { return people_; }
-    const ColumnMap& Columns() const { return map_; }
-
     QPushButton* BitBtnOpen;  // "Выбрать файл…"
     QLineEdit* EditFile;      // the chosen file
     QLabel* LabelSheet;       // "Лист:", shown with ComboSheet
@@ -67,34 +57,11 @@ public:
     QPushButton* BitBtnImport;  // "Добавить отмеченных"
     QPushButton* BitBtnClose;   // "Закрыть"
 
-public slots:
-    void BitBtnOpenClick();
-    void BitBtnAllClick();
-    void BitBtnNoneClick();
-    void BitBtnColumnsClick();
-    void BitBtnImportClick();
+signals:
+    void showing();
 
 protected:
     void showEvent(QShowEvent* e) override;
-
-private:
-    void clearAll();
-    void showSheet(int index);
-    void fillMappingControls();
-    void mappingChanged();
-    void rebuildList();
-    void setAllChecks(bool checked);
-    void updateInfo();
-
-    TForm1& main_;
-    ImportBook book_;
-    ImportTable table_;  // the sheet shown
-    int totalRows_ = 0;
-    ColumnMap map_;
-    int headerRowWhenChecked_ = 0;
-    QVector<ImportPerson> people_;
-    bool loaded_ = false;
-    bool filling_ = false;
 };
 
 }  // namespace zorvik

@@ -139,6 +139,20 @@ bool recordAt(const QByteArray& s, qint64 at, Record& r) {
     return r.at + r.size <= s.size();
 }
 
+// count characters of a BIFF8 string whose flags byte stands at offset flags of the record and
+// the characters right after it (one byte each, or two when the flag says so); cut at the
+// record's end.
+QString biff8Chars(const QByteArray& s, const Record& r, int flags, int count) {
+    const bool wide = uchar(s[r.at + flags]) & 1;
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        const qint64 at = r.at + flags + 1 + (wide ? i * 2 : i);
+        if (at + (wide ? 2 : 1) > r.at + r.size) break;
+        out += wide ? QChar(le16(s, at)) : QChar(uchar(s[at]));
+    }
+    return out;
+}
+
 // A sheet name of a BOUNDSHEET record: BIFF8 keeps it as a Unicode string, BIFF5 in the book's
 // code page (only compared, never shown: Latin-1 is enough).
 QString sheetName(const QByteArray& s, const Record& r, bool biff8) {
@@ -146,14 +160,7 @@ QString sheetName(const QByteArray& s, const Record& r, bool biff8) {
     const int count = uchar(s[r.at + 6]);
     if (!biff8) return QString::fromLatin1(s.mid(r.at + 7, std::min(count, r.size - 7)));
     if (r.size < 8) damaged();
-    const bool wide = uchar(s[r.at + 7]) & 1;
-    QString name;
-    for (int i = 0; i < count; ++i) {
-        const qint64 at = r.at + 8 + (wide ? i * 2 : i);
-        if (at + (wide ? 2 : 1) > r.at + r.size) break;
-        name += wide ? QChar(le16(s, at)) : QChar(uchar(s[at]));
-    }
-    return name;
+    return biff8Chars(s, r, 7, count);
 }
 
 // A formula that is one range and one SUM / COUNT / COUNTA / SUBTOTAL over it, the range over
@@ -201,15 +208,7 @@ ImportCell formulaResult(const QByteArray& s, const Record& r) {
 // two when the flag says so).
 QString biff8String(const QByteArray& s, const Record& r) {
     if (r.size < 3) return {};
-    const int count = le16(s, r.at);
-    const bool wide = uchar(s[r.at + 2]) & 1;
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        const qint64 at = r.at + 3 + (wide ? i * 2 : i);
-        if (at + (wide ? 2 : 1) > r.at + r.size) break;
-        out += wide ? QChar(le16(s, at)) : QChar(uchar(s[at]));
-    }
-    return out;
+    return biff8Chars(s, r, 2, le16(s, r.at));
 }
 
 }  // namespace

@@ -184,8 +184,18 @@ QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRow
 
 namespace {
 
+// An employee row's five text cells, of a row or of a row by reference: forming takes either
+// without copying a long list.
+std::array<const QString*, 5> textsOf(const BankListRow& r) {
+    return {&r.number, &r.account, &r.surname, &r.name, &r.patronymic};
+}
+std::array<const QString*, 5> textsOf(const BankListRowRef& r) {
+    return {r.number, r.account, r.surname, r.name, r.patronymic};
+}
+
 // The head rows, one row per employee, then the total.
-void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRowRef>& rows) {
+template <class Row>
+void writeRows(TDBF& t, const BankListHeader& h, const std::vector<Row>& rows) {
     t.Append();
     put(t, 1, h.bankName);
     t.Append();
@@ -211,49 +221,20 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<BankListRowRe
     const char* headings[7] = {"№ п/п", "Номер счета", "Фамилия", "Имя", "Отчество", "Сумма", "Примечание"};
     for (int f = 1; f <= 7; ++f) put(t, f, u(headings[f - 1]));
 
-    // Every cell of the employee rows in the DOS code page, converted once, row by row.
-    QByteArray cells;
-    std::vector<qsizetype> at;  // where cell (row i, field f) starts: at[6 * i + f - 1]
-    at.reserve(6 * rows.size() + 1);
-    cells.reserve(qsizetype(rows.size()) * 6 * 16);
-    auto add = [&](const QString& text) {
-        qsizetype start = cells.size();
-        at.push_back(start);
-        cells.resize(start + text.size());
-        ConvertCodePage(text, cells.data() + start);
-    };
-    for (const BankListRowRef& r : rows) {
-        for (const QString* text : {r.number, r.account, r.surname, r.name, r.patronymic}) add(*text);
-        char amount[24];
-        if (int n = amountChars(r.amount, amount); n >= 0) {
-            at.push_back(cells.size());
-            cells.append(amount, n);
-        } else {
-            add(amountFileText(r.amount));
-        }
-    }
-    at.push_back(cells.size());
-    auto cell = [&](size_t row, int field) {
-        size_t k = 6 * row + size_t(field) - 1;
-        return QByteArray::fromRawData(cells.constData() + at[k], at[k + 1] - at[k]);
-    };
-
-    for (size_t i = 0; i < rows.size(); ++i) {
-        t.Append();
-        t.SetFieldData(1, cell(i, 1));
-    }
-    if (!rows.empty()) {
-        for (int field = 2; field <= 6; ++field) {
-            t.First();
-            for (int i = 0; i < kBankListHeadRows; ++i) t.Next();
-            for (size_t i = 0; i < rows.size(); ++i) {
-                t.SetFieldData(field, cell(i, field));
-                t.Next();
-            }
-        }
-    }
+    // One pass: each employee row is appended and filled at once, so each record is written once
+    // while it is still in the cache, and the total is summed on the way.
     Totaliser total;
-    for (const BankListRowRef& r : rows) total.add(r.amount);
+    for (const Row& r : rows) {
+        t.Append();
+        int field = 1;
+        for (const QString* text : textsOf(r)) put(t, field++, *text);
+        char amount[24];
+        if (const int n = amountChars(r.amount, amount); n >= 0)
+            t.SetFieldData(6, QByteArray::fromRawData(amount, n));
+        else
+            put(t, 6, amountFileText(r.amount));
+        total.add(r.amount);
+    }
     t.Append();
     put(t, 2, u("ИТОГО:"));
     put(t, 6, bankListAmountText(total.total()));
@@ -315,13 +296,10 @@ void writeBankListRefs(const QString& path, const BankListHeader& header,
     }
 }
 
-void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
-                  const std::vector<BankListRow>& rows) {
-    formRows(table, tableName, header, refsOf(rows));
-}
+namespace {
 
-void formRows(TDBF& table, const QString& tableName, const BankListHeader& header,
-              const std::vector<BankListRowRef>& rows) {
+template <class Row>
+void form(TDBF& table, const QString& tableName, const BankListHeader& header, const std::vector<Row>& rows) {
     if (table.Active()) table.Close();
     for (const char* name : kFieldNames) table.AddFieldDefs(u(name), dbfCharacter, kBankListCellWidth, 0);
     table.SetTableName(tableName);
@@ -330,6 +308,18 @@ void formRows(TDBF& table, const QString& tableName, const BankListHeader& heade
     markDosText(tableName);
     table.Open();
     writeRows(table, header, rows);
+}
+
+}  // namespace
+
+void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
+                  const std::vector<BankListRow>& rows) {
+    form(table, tableName, header, rows);
+}
+
+void formRows(TDBF& table, const QString& tableName, const BankListHeader& header,
+              const std::vector<BankListRowRef>& rows) {
+    form(table, tableName, header, rows);
 }
 
 // ---- reading ----

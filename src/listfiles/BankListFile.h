@@ -91,8 +91,8 @@ void writeBankListRefs(const QString& path, const BankListHeader& header,
                        const std::function<void(const QString&)>& afterWrite = {});
 
 // The writing itself, on the given table and file name, without the check and the temporary file:
-// CreateTable, Close, the language byte, Open, rows 1-6, the employee rows with their numbers,
-// then column by column from the first employee row with Next, then the total; Post, Close.
+// CreateTable, Close, the language byte, Open, rows 1-6, the employee rows (each filled as it is
+// appended), then the total; Post, Close.
 void formBankList(TDBF& table, const QString& tableName, const BankListHeader& header,
                   const std::vector<BankListRow>& rows);
 void formRows(TDBF& table, const QString& tableName, const BankListHeader& header,

@@ -43,7 +43,8 @@ QString shownDate(const QString& text) {
 
 }  // namespace
 
-std::vector<ReportRow> payrollRows(const TTableView& z) {
+std::vector<ReportRow> payrollRows(TTableView& z) {
+    z.WriteNumbers();
     const int fNum = z.FieldIndex(u("№ п/п")), fAcc = z.FieldIndex(u("Номер счёта")),
               fSur = z.FieldIndex(u("Фамилия")), fName = z.FieldIndex(u("Имя")),
               fPat = z.FieldIndex(u("Отчество")), fSum = z.FieldIndex(u("Сумма")),
@@ -73,7 +74,8 @@ BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order
     return h;
 }
 
-PayrollRefs payrollRefs(const TTableView& z) {
+PayrollRefs payrollRefs(TTableView& z) {
+    z.WriteNumbers();
     const int fNum = z.FieldIndex(u("№ п/п")), fAcc = z.FieldIndex(u("Номер счёта")),
               fSur = z.FieldIndex(u("Фамилия")), fName = z.FieldIndex(u("Имя")),
               fPat = z.FieldIndex(u("Отчество")), fSum = z.FieldIndex(u("Сумма"));

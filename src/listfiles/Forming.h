@@ -29,16 +29,17 @@ struct PaymentOrder {
 BankListHeader bankListHeader(const Organization& org, const PaymentOrder& order);
 
 // The rows of "Зарплата" for the list file, in the table's current order, as references into the
-// table view's rows: valid while the view is not changed. The cursor does not move.
+// table view's rows: valid while the view is not changed. The cursor does not move. Both this and
+// payrollRows first bring the running numbers into the table, so the list and the file agree.
 struct PayrollRefs {
     std::vector<BankListRowRef> rows;
     std::deque<QString> texts;  // values that were not text in the table, as text
 };
-PayrollRefs payrollRefs(const TTableView& zarplata);
+PayrollRefs payrollRefs(TTableView& zarplata);
 
 // The rows of "Зарплата" for the printed list, in the table's current order; the cursor does not
 // move.
-std::vector<ReportRow> payrollRows(const TTableView& zarplata);
+std::vector<ReportRow> payrollRows(TTableView& zarplata);
 // The printed list: amounts rounded, the total summed as in the list file, the kind's text.
 ReportData reportData(const Organization& org, const PaymentOrder& order, std::vector<ReportRow> rows,
                       bool filial);

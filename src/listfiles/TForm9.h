@@ -1,6 +1,7 @@
 #pragma once
 // "Введите данные": the payment order a list goes with — its number, its date and the kind of
-// credit. OK sets the main window's Confirmed, Cancel (or closing the window) clears it.
+// credit. OK sets the main window's Confirmed, Cancel (or closing the window) clears it. The
+// window holds the controls; PaymentOrderCommands does the work.
 #include <QDialog>
 #include <QString>
 
@@ -11,13 +12,12 @@ class QPushButton;
 
 namespace zorvik {
 
-class TForm1;
 class TDateEdit;
 
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(TForm1& main);
+    explicit TForm9(QWidget* parent);
 
     QLineEdit* Edit11;     // payment order number
     TDateEdit* MaskEdit1;  // payment order date
@@ -33,21 +33,11 @@ public:
     QString OrderNumber() const;
     QString OrderDate() const;
 
-public slots:
-    void FormShow();
-    void ComboBox1Change();
-    void Button1Click();
-    void Button2Click();
-    void reject() override;
+signals:
+    void showing();
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    bool Edit11KeyPress(const QString& typed) const;  // true: the character goes in
-    void MaskEdit1Enter();
-    TForm1& main_;
 };
 
 }  // namespace zorvik

@@ -55,6 +55,7 @@ MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7) : f1_(f1), f
 
 void MaintenanceCommands::n18Click() {
     const ProgramFolder& folder = f1_.folder();
+    f1_.store().WritePending();  // the copy is of what the file holds
     // A copy that fails (the name exists, no folder, a full disk) is not reported.
     f1_.store().BackupTo(folder.backup() + backupFileName(f1_.platform().clock->now()));
     Button2Click();

@@ -20,6 +20,7 @@
 #include "signing/TForm4.h"
 // import
 #include "import/ImportCommands.h"
+#include "import/ImportWindowCommands.h"
 #include "import/TForm5.h"
 // maintenance
 #include "maintenance/CodePageRepair.h"
@@ -28,6 +29,7 @@
 #include "maintenance/TForm7.h"
 // listfiles
 #include "listfiles/FormingCommands.h"
+#include "listfiles/PaymentOrderCommands.h"
 #include "listfiles/TForm9.h"
 #include "listfiles/TGridReport.h"
 // lists_window
@@ -57,7 +59,8 @@ struct Program::Parts {
     FolderChooserCommands* folderChooser = nullptr;  // owned by its window
 
     // import
-    TForm5* form5 = nullptr;  // owned by the main window
+    TForm5* form5 = nullptr;                       // owned by the main window
+    ImportWindowCommands* importWindow = nullptr;  // owned by its window
     std::unique_ptr<ImportCommands> importCommands;
 
     // maintenance
@@ -65,8 +68,9 @@ struct Program::Parts {
     std::unique_ptr<MaintenanceCommands> maintenance;
 
     // listfiles
-    TGridReport* gridReport = nullptr;  // owned by the main window
-    TForm9* form9 = nullptr;
+    TGridReport* gridReport = nullptr;             // owned by the main window
+    TForm9* form9 = nullptr;                       // owned by the main window
+    PaymentOrderCommands* paymentOrder = nullptr;  // owned by its window
     std::unique_ptr<FormingCommands> forming;
 
     // lists_window
@@ -115,14 +119,16 @@ void Program::build() {
     parts_->organization->chooseSigningFolder = [this] { platform_.modal->exec(*form4_); };
 
     // import: TForm5
-    parts_->form5 = new TForm5(f1);
+    parts_->form5 = new TForm5(&f1);
+    parts_->importWindow = new ImportWindowCommands(f1, *parts_->form5);
 
     // maintenance: TForm7
     parts_->form7 = new TForm7(f1.folder().settings(), f1.folder().dir, &f1);
 
     // listfiles: TGridReport, TForm9
     parts_->gridReport = new TGridReport(f1);
-    parts_->form9 = new TForm9(f1);
+    parts_->form9 = new TForm9(&f1);
+    parts_->paymentOrder = new PaymentOrderCommands(f1, *parts_->form9);
 
     // lists_window: TForm10
     parts_->form10 = new TForm10(&f1);
@@ -168,5 +174,7 @@ OrganizationCommands& Program::organization() { return *parts_->organization; }
 AmountCommands& Program::amount() { return *parts_->amount; }
 FolderChooserCommands& Program::folderChooser() { return *parts_->folderChooser; }
 ListsWindowCommands& Program::listsWindow() { return *parts_->listsWindow; }
+ImportWindowCommands& Program::importWindow() { return *parts_->importWindow; }
+PaymentOrderCommands& Program::paymentOrder() { return *parts_->paymentOrder; }
 
 }  // namespace zorvik

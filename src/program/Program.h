@@ -8,8 +8,10 @@ namespace zorvik {
 
 class AmountCommands;
 class FolderChooserCommands;
+class ImportWindowCommands;
 class ListsWindowCommands;
 class OrganizationCommands;
+class PaymentOrderCommands;
 class TForm1;
 class TForm2;
 class TForm4;
@@ -32,7 +34,9 @@ public:
     OrganizationCommands& organization();
     AmountCommands& amount();
     FolderChooserCommands& folderChooser();
+    ImportWindowCommands& importWindow();
     ListsWindowCommands& listsWindow();
+    PaymentOrderCommands& paymentOrder();
 
 private:
     void build();

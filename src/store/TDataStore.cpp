@@ -140,9 +140,15 @@ void TDataStore::Open(OpenMode mode) {
     zarplata_.Activate(db_);
 }
 
+void TDataStore::WritePending() {
+    if (!db_ || ReadOnly()) return;
+    bookName_.WriteNumbers();
+    zarplata_.WriteNumbers();
+}
+
 void TDataStore::Suspend() {
     if (!db_) return;
-    bookName_.Detach();
+    bookName_.Detach();  // each writes what it keeps back first
     zarplata_.Detach();
     closeConnection();
 }
@@ -265,6 +271,11 @@ void TDataStore::LimitPages(int pages) {
 
 void TDataStore::Close() {
     if (!db_) return;
+    try {
+        WritePending();
+    } catch (...) {
+        // Nothing is lost: the next start numbers the rows again.
+    }
     bookName_.Deactivate();
     zarplata_.Deactivate();
     closeConnection();

@@ -67,6 +67,9 @@ public:
     // A copy of the open database as a new file target (a backup), with every committed row,
     // those still in the journal too; never replaces a file. Empty on success, else the reason.
     QString BackupTo(const QString& target) const;
+    // Puts into the file what the views keep back (the running numbers of "Зарплата"): before
+    // anything reads the file's rows (a backup); Close and Suspend do it themselves.
+    void WritePending();
     // Closes the connection for work on the file itself; the views keep their rows. Resume opens
     // it again and hands it to the views, which must then hold the file's rows (compaction keeps
     // every row and its "key 1").

@@ -172,6 +172,7 @@ void TTableView::Deactivate() {
     order_.clear();
     rows_.clear();
     visible_.clear();
+    numbersOwed_ = false;
     cur_ = 0;
     state_ = State::Browse;
     emit reset();
@@ -179,6 +180,7 @@ void TTableView::Deactivate() {
 
 void TTableView::Detach() {
     if (Editing()) Cancel();
+    WriteNumbers();    // the file is about to be read by itself
     materializeAll();  // the rows must not need the file while it is away
     finalizeStatements();
     db_ = nullptr;
@@ -251,6 +253,7 @@ void TTableView::load() {
     orderValid_ = false;
     visibleExact_ = false;
     forgetSearches();
+    numbersOwed_ = true;
     const int n = int(schema_.fields.size());
     QStringList cols;
     QVector<int> fieldOf;  // column of the statement -> field
@@ -388,7 +391,7 @@ KeyPrefix keyPrefix(const QString& k) {
 }
 }  // namespace
 
-void TTableView::ensureOrder() {
+void TTableView::ensureOrder() const {
     if (orderValid_) return;
     struct Item {
         KeyPrefix prefix;
@@ -441,6 +444,7 @@ void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
     beginVisibleChange();
     visible_ = std::move(newVisible);
     visibleExact_ = true;
+    numbersOwed_ = true;
     cur_ = 0;
     if (keepKey >= 0) {
         for (int i = 0; i < visible_.size(); ++i)
@@ -647,6 +651,7 @@ void TTableView::Post() {
         beginVisibleChange();
         visible_.push_back(added);
         visibleExact_ = false;
+        numbersOwed_ = true;
         forgetSearches();
         state_ = State::Browse;
         cur_ = int(visible_.size()) - 1;
@@ -663,6 +668,7 @@ void TTableView::Post() {
     for (int i = 1; i < n; ++i)
         if (row.values[i] != pending_.values[i]) changed |= 1u << i;
     if (changed == 0) return;  // nothing changed: nothing to write
+    if (numberField_ > 0 && (changed & (1u << numberField_))) numbersOwed_ = true;
     sqlite3_stmt*& cached = updateStmts_[changed];
     sqlite3_stmt* st = statement(cached, [&] {
         QStringList sets;
@@ -742,31 +748,36 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
     // field keeps them (the same conversion and checks as SetValue).
     QVector<int> target(rows_.size(), -1);  // rows_ index -> position of its value
     for (int i = 0; i < visible_.size(); ++i) target[visible_[i]] = i;
-    ColumnChange change;
-    change.numeric = schema_.numeric[pos];
     QVector<int> changedRows;
+    QVector<QVariant> changedValues;
     changedRows.reserve(visible_.size());
-    change.keys.reserve(visible_.size());
-    change.values.reserve(visible_.size());
+    changedValues.reserve(visible_.size());
     for (int r = 0; r < rows_.size(); ++r) {
         if (target[r] < 0) continue;
         QVariant value = stored(pos, values[target[r]]);
         if (sameValue(value, materialized(r).values[pos])) continue;
         changedRows.push_back(r);
-        change.keys.push_back(rows_[r].key);
-        change.values.push_back(std::move(value));
+        changedValues.push_back(std::move(value));
     }
-    if (changedRows.isEmpty()) return;
+    writeColumn(pos, changedRows, std::move(changedValues));
+}
 
+void TTableView::writeColumn(int pos, const QVector<int>& rows, QVector<QVariant> values) {
+    if (rows.isEmpty()) return;
+    ColumnChange change;
+    change.numeric = schema_.numeric[pos];
+    change.keys.reserve(rows.size());
+    for (int r : rows) change.keys.push_back(rows_[r].key);
+    change.values = std::move(values);
     BeginBatch();
     try {
-        if (changedRows.size() * 16 < rows_.size()) {
+        if (rows.size() * 16 < rows_.size()) {
             // A few rows: one keyed UPDATE each.
             sqlite3_stmt* st = statement(updateStmts_[1u << pos], [&] {
                 return "UPDATE " + quoted(schema_.table) + " SET " + quoted(schema_.fields[pos]) +
                        "=? WHERE " + quoted(schema_.fields[0]) + "=?";
             });
-            for (int i = 0; i < changedRows.size(); ++i) {
+            for (int i = 0; i < rows.size(); ++i) {
                 bindValue(st, 1, change.values[i], change.numeric);
                 sqlite3_bind_int64(st, 2, change.keys[i]);
                 stepDone(db_, st);
@@ -797,8 +808,8 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
         throw;
     }
     EndBatch();
-    for (int i = 0; i < changedRows.size(); ++i) {
-        Row& row = rows_[changedRows[i]];
+    for (int i = 0; i < rows.size(); ++i) {
+        Row& row = rows_[rows[i]];
         row.values[pos] = change.values[i];
         if (pos == surnameField_) {
             setKeys(row);
@@ -807,6 +818,7 @@ void TTableView::SetColumn(int pos, const QVector<QVariant>& values) {
             forgetSearches();
         }
     }
+    if (pos == numberField_) numbersOwed_ = true;
     emitRowChanged(-1);
 }
 
@@ -824,6 +836,7 @@ void TTableView::Delete() {
     stepDone(db_, st);
     beginVisibleChange();
     forgetSearches();
+    numbersOwed_ = true;
     rows_.removeAt(rowIndex);
     visible_.removeAt(cur_);
     for (int& v : visible_)
@@ -908,30 +921,68 @@ void TTableView::ClearFilter() {
     rebuild(visible_.isEmpty() ? -1 : Key());
 }
 
-int TTableView::NumberRows(int pos) {
-    requireActive();
+void TTableView::NumberRows(int pos) {
     if (Editing()) Post();
     if (pos <= 0 || pos >= schema_.fields.size() || schema_.numeric[pos])
         throw DataStoreError(QString::fromUtf8("Неверное поле для номеров: %1").arg(pos));
-    // The rows whose number is not right yet, found without building any text.
-    QVector<int> changed;
+    if (pos == numberField_) return;
+    numberField_ = pos;
+    numbersOwed_ = true;
+    emitRowChanged(-1);
+}
+
+QVector<int> TTableView::unfilteredRows() const {
+    if (filter_ == Filter::None) return visible_;
+    if (!sort_.isEmpty()) {
+        ensureOrder();
+        return order_;
+    }
+    QVector<int> all(rows_.size());
+    for (int i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+}
+
+QString TTableView::runningNumber(int index) const {
+    if (filter_ == Filter::None) return QString::number(index + 1);
+    const int row = visible_[index];
+    if (sort_.isEmpty()) return QString::number(row + 1);
+    ensureOrder();
+    auto at =
+        std::lower_bound(order_.cbegin(), order_.cend(), row, [this](int a, int b) { return before(a, b); });
+    return QString::number(int(at - order_.cbegin()) + 1);
+}
+
+int TTableView::WriteNumbers() {
+    if (numberField_ <= 0 || !numbersOwed_) return 0;
+    requireActive();
+    if (Editing()) Post();
+    // The rows whose number is not right yet, found without building any text, in "key 1" order.
+    const QVector<int> list = unfilteredRows();
+    QVector<int> number(rows_.size(), 0);  // rows_ index -> its new number, 0: right already
     char16_t digits[16];
     char16_t* const end = digits + 16;
-    for (int i = 0; i < visible_.size(); ++i) {
-        const QVariant& v = valueAt(i, pos);
+    int changedCount = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const QVariant& v = storedValue(list[i], numberField_);
         const char16_t* start = decimal(i + 1, end);
         if (v.typeId() == QMetaType::QString &&
             QStringView(*static_cast<const QString*>(v.constData())) == QStringView(start, end))
             continue;
-        changed.push_back(i);
+        number[list[i]] = i + 1;
+        ++changedCount;
     }
-    if (changed.isEmpty()) return 0;
-    // The view holds the order already: the new numbers go to the file by one UPDATE of the rows
-    // that change (or a keyed statement each, when they are few), without sorting there again.
-    QVector<QVariant> numbers(visible_.size());
-    for (int i = 0; i < numbers.size(); ++i) numbers[i] = QString::number(i + 1);
-    SetColumn(pos, numbers);
-    return int(changed.size());
+    QVector<int> changedRows;
+    QVector<QVariant> values;
+    changedRows.reserve(changedCount);
+    values.reserve(changedCount);
+    for (int r = 0; r < number.size(); ++r)
+        if (number[r] > 0) {
+            changedRows.push_back(r);
+            values.push_back(QString::number(number[r]));
+        }
+    writeColumn(numberField_, changedRows, std::move(values));
+    numbersOwed_ = false;
+    return changedCount;
 }
 
 }  // namespace zorvik

@@ -104,10 +104,15 @@ public:
     // values[i]. Only the rows whose value differs are written, in one transaction; the cursor
     // stays where it is. The same as moving to each row, editing, setting the value and posting.
     void SetColumn(int pos, const QVector<QVariant>& values);
-    // Running numbers: visible row i (0-based) gets the text of i + 1 in field pos. Only the rows
-    // whose number differs are written, by one statement; nothing is written when every number
-    // is right. Returns how many rows changed.
-    int NumberRows(int pos);
+    // Running numbers: from now on field pos of visible row i (0-based) reads as the text of i + 1,
+    // however rows are added, removed or sorted (filtered, a row reads as its place in the list
+    // the view shows unfiltered), at no cost per row. The file gets them by WriteNumbers.
+    void NumberRows(int pos);
+    // Brings the running numbers into the file and into visibleRow: only the rows whose number
+    // differs are written, by one statement; nothing is written when every number is right.
+    // Whatever reads the rows whole or the file itself calls it first. Returns the rows written.
+    int WriteNumbers();
+    bool NumbersOwed() const { return numberField_ > 0 && numbersOwed_; }
 
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
     void BeginBatch();
@@ -125,14 +130,14 @@ public:
     void ShowHeldBack();
 
 public:
-    // For grids: the visible rows in order.
+    // The visible rows in order, as the file holds them: the running numbers only once
+    // WriteNumbers has put them there.
     const Row& visibleRow(int index) const { return materialized(visible_[index]); }
-    // One field of a visible row; reads the rest of the row only when the field needs it.
-    const QVariant& valueAt(int index, int pos) const {
-        const Row& r = rows_[visible_[index]];
-        return pos < r.values.size() && (r.complete || eager_[pos])
-                   ? r.values[pos]
-                   : materialized(visible_[index]).values[pos];
+    // One field of a visible row as the view shows it; reads the rest of the row only when the
+    // field needs it.
+    QVariant valueAt(int index, int pos) const {
+        if (pos == numberField_) return runningNumber(index);
+        return storedValue(visible_[index], pos);
     }
     int currentIndex() const { return visible_.isEmpty() ? -1 : cur_; }
 
@@ -165,6 +170,12 @@ private:
     // the file now (one statement; many such rows at once read the whole table in one pass).
     const Row& materialized(int row) const { return rows_[row].complete ? rows_[row] : fetch(row); }
     const Row& fetch(int row) const;
+    // One field of rows_[row] as the file holds it.
+    const QVariant& storedValue(int row, int pos) const {
+        const Row& r = rows_[row];
+        return pos < r.values.size() && (r.complete || eager_[pos]) ? r.values[pos]
+                                                                    : materialized(row).values[pos];
+    }
     void materializeAll() const;
     QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts) const;
     void exec(const char* sql);
@@ -173,7 +184,13 @@ private:
     QString sortKeyOf(const Row& r) const;
     void setKeys(Row& r) const;       // sortKey and searchKey from the row's surname
     bool before(int a, int b) const;  // rows_ indexes, in the sort order
-    void ensureOrder();
+    void ensureOrder() const;
+    // The visible rows the view shows unfiltered: what the running numbers count.
+    QVector<int> unfilteredRows() const;
+    QString runningNumber(int index) const;
+    int rowOfKey(qint64 key) const;  // rows_ index, -1 when there is none
+    // Writes values[i] into field pos of rows_[rows[i]] (rows ascending), in one transaction.
+    void writeColumn(int pos, const QVector<int>& rows, QVector<QVariant> values);
     sqlite3_stmt* statement(sqlite3_stmt*& cached, const std::function<QString()>& sql);
     void finalizeStatements();
     void emitCurrentChanged();
@@ -213,8 +230,10 @@ private:
     bool ownsTransaction_ = false;
     // All rows_ indexes in the sort order, kept while it stays valid, so a filter or a new sort
     // with the same text is a pass over it rather than a new sort.
-    QVector<int> order_;
-    bool orderValid_ = false;
+    mutable QVector<int> order_;
+    mutable bool orderValid_ = false;
+    int numberField_ = -1;      // of the running numbers (NumberRows), -1: none
+    bool numbersOwed_ = false;  // the file may hold other numbers than the view shows
     // Statements prepared once per activation.
     sqlite3_stmt* insertStmt_ = nullptr;
     QHash<quint32, sqlite3_stmt*> updateStmts_;  // by the set of fields written

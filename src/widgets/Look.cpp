@@ -1,6 +1,8 @@
 #include "widgets/Look.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace zorvik {
@@ -47,5 +49,20 @@ void styleHint(QLabel* label) {
 }
 
 void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
+
+QToolButton* addPickerButton(QLineEdit* edit, const QString& text, const QString& accessibleName) {
+    auto* button = new QToolButton(edit);
+    button->setText(text);
+    button->setCursor(Qt::ArrowCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+void placePickerButton(QLineEdit* edit, QToolButton* button) {
+    const int w = edit->height();
+    button->setGeometry(edit->width() - w, 0, w, edit->height());
+    edit->setTextMargins(0, 0, w, 0);
+}
 
 }  // namespace zorvik

@@ -3,6 +3,9 @@
 #include <QFont>
 
 class QLabel;
+class QLineEdit;
+class QString;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -18,6 +21,10 @@ void styleGridTitle(QLabel* label);
 void showGridLines(QTreeWidget* list);
 // Red text: the hint lines.
 void styleHint(QLabel* label);
+// The button at the right end of an edit that opens its picker: it takes no focus and shows an
+// arrow cursor. placePickerButton keeps it there, a square of the edit's height, after a resize.
+QToolButton* addPickerButton(QLineEdit* edit, const QString& text, const QString& accessibleName);
+void placePickerButton(QLineEdit* edit, QToolButton* button);
 // Places a widget at an absolute position, as the window was laid out.
 void place(QWidget* w, int left, int top, int width, int height);
 

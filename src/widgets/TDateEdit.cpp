@@ -1,5 +1,7 @@
 #include "widgets/TDateEdit.h"
 
+#include "widgets/Look.h"
+
 #include <QCalendarWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -8,11 +10,7 @@ namespace zorvik {
 
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask("99.99.9999; ");
-    button_ = new QToolButton(this);
-    button_->setText(QString::fromUtf8("…"));
-    button_->setCursor(Qt::ArrowCursor);
-    button_->setFocusPolicy(Qt::NoFocus);
-    button_->setAccessibleName(QString::fromUtf8("Календарь"));
+    button_ = addPickerButton(this, QString::fromUtf8("…"), QString::fromUtf8("Календарь"));
     connect(button_, &QToolButton::clicked, this, &TDateEdit::showCalendar);
 }
 
@@ -52,9 +50,7 @@ void TDateEdit::showCalendar() {
 
 void TDateEdit::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
-    const int w = height();
-    button_->setGeometry(width() - w, 0, w, height());
-    setTextMargins(0, 0, w, 0);
+    placePickerButton(this, button_);
 }
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 #include "widgets/TRxCalcEdit.h"
 
 #include "platform/Money.h"
+#include "widgets/Look.h"
 #include "widgets/NoControlChars.h"
 
 #include <QGridLayout>
@@ -134,11 +135,7 @@ TRxCalcEdit::TRxCalcEdit(QWidget* parent) : QLineEdit(parent) {
     setFont(f);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     refuseControlChars(this);
-    button_ = new QToolButton(this);
-    button_->setText(QString::fromUtf8("▾"));
-    button_->setCursor(Qt::ArrowCursor);
-    button_->setFocusPolicy(Qt::NoFocus);
-    button_->setAccessibleName(QString::fromUtf8("Калькулятор"));
+    button_ = addPickerButton(this, QString::fromUtf8("▾"), QString::fromUtf8("Калькулятор"));
     connect(button_, &QToolButton::clicked, this, &TRxCalcEdit::showCalculator);
 }
 
@@ -188,9 +185,7 @@ void TRxCalcEdit::keyPressEvent(QKeyEvent* e) {
 
 void TRxCalcEdit::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
-    const int w = height();
-    button_->setGeometry(width() - w, 0, w, height());
-    setTextMargins(0, 0, w, 0);
+    placePickerButton(this, button_);
 }
 
 }  // namespace zorvik

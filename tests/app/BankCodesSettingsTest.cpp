@@ -1,10 +1,10 @@
 // The organization window's "ИНН" and "БИК банка": optional, checked on saving only when filled
 // in, written to their own keys.
 #include "app/OrganizationCommands.h"
-#include "app/SettingsFill.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/SettingsFill.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -56,6 +56,7 @@ TEST(BankCodesSettings, SaveChecksTheCodesOnlyWhenFilledIn) {
         fillRequired(f);
         f.LabeledEdit13->setText(c.inn);
         f.LabeledEdit14->setText(c.bik);
+        if (c.message) fx.prompter().answer(Ok);
         const bool saved = fx.program().organization().BitBtn1Click();
         TSettingsStore ini(fx.folder.path("zelvo.ini"));
         if (!c.message) {
@@ -84,6 +85,7 @@ TEST(BankCodesSettings, TheRequiredFieldsAreCheckedFirst) {
     fillRequired(f);
     f.LabeledEdit1->clear();
     f.LabeledEdit14->setText("1");
+    fx.prompter().answer(Ok);
     EXPECT_FALSE(fx.program().organization().BitBtn1Click());
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text, u("Не заполнено поле \"Название организации\""));

@@ -1,8 +1,8 @@
 #include "app/OrganizationCommands.h"
-#include "app/SettingsFill.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "support/ProgramFixture.h"
+#include "support/SettingsFill.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TRxCalcEdit.h"
@@ -66,6 +66,7 @@ TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
         TForm2& f = fx.f2();
         fillAll(f);
         (f.*(c.field))->clear();
+        fx.prompter().answer(Ok);
         EXPECT_FALSE(fx.program().organization().BitBtn1Click());
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_EQ(fx.prompter().records()[0].text, u(c.message));
@@ -78,6 +79,7 @@ TEST(SettingsWindow, ChecksStopAtTheFirstEmptyFieldWithItsMessage) {
     fillAll(fx.f2());
     fx.f2().MaskEdit1->clear();
     EXPECT_TRUE(fx.f2().MaskEdit1->isEmptyMask());
+    fx.prompter().answer(Ok);
     EXPECT_FALSE(fx.program().organization().BitBtn1Click());
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Не заполнено поле Дата договора")}));
 }
@@ -87,6 +89,7 @@ TEST(SettingsWindow, AnEmptyNameShowsOnlyTheFirstMessageWhateverElseIsEmpty) {
     fx.start();
     TForm2& f = fx.f2();
     for (TLabeledEdit* e : {f.LabeledEdit1, f.LabeledEdit12, f.LabeledEdit5, f.LabeledEdit3}) e->clear();
+    fx.prompter().answer(Ok);
     f.BitBtn1->click();
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("Не заполнено поле \"Название организации\"")}));
 }
@@ -200,6 +203,7 @@ TEST(SettingsWindow, TheContractDateMustExistAndBeWholeOnSaving) {
         fillAll(f);
         f.MaskEdit1->clear();
         QTest::keyClicks(f.MaskEdit1, QString(c.typed).remove('.'));
+        if (c.message) fx.prompter().answer(Ok);
         const bool saved = fx.program().organization().BitBtn1Click();
         EXPECT_EQ(saved, c.message == nullptr);
         if (c.message) {
@@ -229,6 +233,7 @@ TEST(SettingsWindow, TheContractDateIsCheckedOnLeavingTheField) {
         f.MaskEdit1->setFocus();
         f.MaskEdit1->clear();
         QTest::keyClicks(f.MaskEdit1, "31022003");
+        fx.prompter().answer(Ok);
         f.LabeledEdit8->setFocus();  // on to the next field: told, and back in the date
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Неверная дата договора: «31.02.2003».")));
@@ -260,6 +265,7 @@ TEST(SettingsWindow, TheKeyLifetimeIsOneToNineHundredNinetyNineDays) {
         fx.start();
         fillAll(fx.f2());
         fx.f2().RxCalcEdit2->setText(c.typed);
+        if (!c.saved) fx.prompter().answer(Ok);
         EXPECT_EQ(fx.program().organization().BitBtn1Click(), c.saved);
         if (c.saved) {
             EXPECT_EQ(TSettingsStore(fx.folder.path("zelvo.ini")).option("dataecp", ""), u(c.typed));

@@ -408,6 +408,7 @@ TEST(Startup, AnUnusableDatabaseStopsTheStartAndIsLeftAlone) {
 
 TEST(Startup, ACommandThatFailsShowsAnErrorBoxAndTheProgramGoesOn) {
     StrictPrompter p;
+    p.answer(Ok);
     bool after = false;
     runGuarded(p, [] { throw DataStoreError(u("Ошибка записи в базу данных")); });
     after = true;
@@ -456,7 +457,11 @@ TEST(Startup, ADamagedSettingsFileStillStarts) {
     fx.folder.write("zelvo.ini", junk +
                                      "\r\n[Options]\r\notkrit\r\nNDBF=\r\n[RXDBGrid3]\r\ncol0=-40\r\ncol1=" +
                                      QByteArray(200000, '7') + "\r\n");
+    fx.prompter().answer(Ok);
     fx.start();
+    ASSERT_EQ(fx.prompter().records().size(), 1);
+    EXPECT_TRUE(fx.prompter().records()[0].text.contains(u("не прочитан: в файле есть нулевые байты")))
+        << fx.prompter().records()[0].text.toStdString();
     EXPECT_EQ(fx.find<QLabel>("Label8")->text(), "1");
     EXPECT_GE(fx.f1().RxDBGrid3->ColumnWidth(1), 5);
     EXPECT_EQ(fx.f1().RxDBGrid3->ColumnWidth(2), fx.f1().RxDBGrid3->defaultColumnWidth(2, 100));

@@ -87,6 +87,7 @@ TEST_F(EmployeeDirectory, RefusesAnEmployeeWithARequiredFieldEmpty) {
         fx.prompter().clear();
         fill("Петров", "Пётр", "Петрович", "40817810000000000001", "карточка");
         edit(empty)->clear();
+        fx.prompter().answer(Ok);
         btn("BitBtn7")->click();
         ASSERT_EQ(fx.prompter().records().size(), 1) << empty;
         const PromptRecord& r = fx.prompter().records()[0];
@@ -188,6 +189,8 @@ TEST_F(EmployeeDirectory, EveryWayOutOfAChangeLeavesTheEmployeeAsItWas) {
 }
 
 TEST_F(EmployeeDirectory, RefusesToChangeOrDeleteInAnEmptyDirectory) {
+    fx.prompter().answer(Ok);
+    fx.prompter().answer(Ok);
     btn("BitBtn2")->click();
     btn("BitBtn1")->click();
     ASSERT_EQ(fx.prompter().records().size(), 2);

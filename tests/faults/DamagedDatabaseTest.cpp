@@ -99,6 +99,7 @@ TEST(DamagedDatabase, YesRestoresTheNewestBackupAndKeepsTheDamagedFile) {
     damage(fx.folder.path("baza.mdb"));
     const QByteArray damaged = fx.folder.read("baza.mdb");
     fx.prompter().answer(Yes);
+    fx.prompter().answer(Ok);  // told where the base came from
     fx.start();
     ASSERT_EQ(fx.prompter().records().size(), 2) << fx.prompter().texts().join("\n").toStdString();
     const PromptRecord& q = fx.prompter().records()[0];
@@ -139,6 +140,7 @@ TEST(DamagedDatabase, ReadOnlyBrowsesAndRefusesEveryChange) {
     damage(fx.folder.path("baza.mdb"));
     const QByteArray before = fx.folder.read("baza.mdb");
     fx.prompter().answer(Yes);  // no backup: read-only is the one question
+    fx.prompter().answer(Ok);
     fx.start();
     // The question, then what could not be read of the damaged table.
     ASSERT_EQ(fx.prompter().records().size(), 2) << fx.prompter().texts().join("\n").toStdString();
@@ -159,9 +161,10 @@ TEST(DamagedDatabase, ReadOnlyBrowsesAndRefusesEveryChange) {
     fx.f1().Edit2->setText(u("Сидор"));
     fx.f1().Edit3->setText(u("Сидорович"));
     fx.f1().Edit4->setText("40817810000000000999");
+    fx.prompter().answer(Ok);
     fx.find<QPushButton>("BitBtn7")->click();
-    ASSERT_FALSE(fx.prompter().records().isEmpty());
-    EXPECT_TRUE(fx.prompter().records().last().text.startsWith(
+    ASSERT_EQ(fx.prompter().records().size(), 1) << fx.prompter().texts().join("\n").toStdString();
+    EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(
         u("База данных baza.mdb открыта только для чтения: изменение не сохранено.")))
         << fx.prompter().texts().join("\n").toStdString();
     // The refused change leaves the views as they were, and the next one is refused the same way.
@@ -169,13 +172,12 @@ TEST(DamagedDatabase, ReadOnlyBrowsesAndRefusesEveryChange) {
     EXPECT_FALSE(fx.f1().BookName().Editing());
     fx.prompter().clear();
     fx.prompter().answer(Yes);
+    fx.prompter().answer(Ok);
     fx.f1().N5->trigger();  // "Удалить всех" on the payroll
-    bool refused = false;
-    for (const PromptRecord& r : fx.prompter().records()) {
-        if (r.text.startsWith(u("База данных baza.mdb открыта только для чтения: изменение не сохранено.")))
-            refused = true;
-    }
-    EXPECT_TRUE(refused) << fx.prompter().texts().join("\n").toStdString();
+    ASSERT_EQ(fx.prompter().records().size(), 2) << fx.prompter().texts().join("\n").toStdString();
+    EXPECT_TRUE(fx.prompter().records()[1].text.startsWith(
+        u("База данных baza.mdb открыта только для чтения: изменение не сохранено.")))
+        << fx.prompter().records()[1].text.toStdString();
     EXPECT_EQ(fx.f1().BookName().RecordCount(), shown);
     EXPECT_EQ(fx.f1().Zarplata().RecordCount(), 1);
     fx.stop();

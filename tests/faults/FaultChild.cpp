@@ -7,12 +7,15 @@
 //   fault_child add-all FOLDER   - "Добавить всех" from the first employee: amounts 1001,25 to
 //                                  1003,25 for three, then "ready" with the fourth amount window
 //                                  open, waiting for good
+//   fault_child add-stuck FOLDER  - puts Борисов, Васильев, Григорьев on the payroll list, makes a
+//                                  backup copy, adds Антонов in front and waits; says "ready" then
 #include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "payroll/TForm3.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/ScriptedPlatform.h"
 #include "widgets/TRxCalcEdit.h"
 
@@ -59,21 +62,17 @@ int main(int argc, char** argv) {
     const QString mode = QString::fromLocal8Bit(argv[1]);
     ProgramFolder folder(QString::fromLocal8Bit(argv[2]));
     if (mode == "form") {
-        BankListHeader h;
-        h.bankName = QString::fromUtf8("Сбербанк России");
+        BankListHeader h = test::sampleBankListHeader();
         h.paymentOrderNumber = "1";
         h.paymentOrderDate = "30.12.2026";
-        h.kindCode = "01";
         std::printf("ready\n");
         std::fflush(stdout);
         for (int i = 0;; ++i) writeBankList(folder.lists() + "f0001001.dbf", h, employees(20 + i % 2));
     }
     if (mode == "form-stuck") {
-        BankListHeader h;
-        h.bankName = QString::fromUtf8("Сбербанк России");
+        BankListHeader h = test::sampleBankListHeader();
         h.paymentOrderNumber = "2";
         h.paymentOrderDate = "30.12.2026";
-        h.kindCode = "01";
         StuckClock clock(folder.lists());
         writeBankList(folder.lists() + "f0001001.dbf", h, employees(5), &clock);
         return 3;  // never reached: the clock stops the forming
@@ -101,6 +100,39 @@ int main(int argc, char** argv) {
         program.form1().BookName().MoveTo(1);
         program.form1().Button13->click();
         return 3;  // never reached: the fourth window waits
+    }
+    if (mode == "add-stuck") {
+        ScriptedPlatform sp(folder);
+        Program program(sp.platform());
+        TForm1& f = program.form1();
+        const char* surnames[] = {"Борисов", "Васильев", "Григорьев", "Антонов"};
+        QVector<TEmployeeRec> employees;
+        for (const char* s : surnames)
+            employees.push_back({QString::fromUtf8(s),
+                                 QString::fromUtf8("Иван"),
+                                 QString::fromUtf8("Ильич"),
+                                 {},
+                                 QString::fromUtf8(s).toUpper()});
+        f.store().InsertEmployees(employees);
+        f.SortBoth();
+        TTableView& book = f.BookName();
+        for (const char* s : surnames) {
+            for (int i = 1; i <= book.RecordCount(); ++i) {
+                book.MoveTo(i);
+                if (book.Text(QString::fromUtf8("Фамилия")) == QString::fromUtf8(s)) break;
+            }
+            sp.modal.then([](QDialog& d) {
+                auto& amount = static_cast<TForm3&>(d);
+                amount.RxCalcEdit1->setText("100");
+                amount.Button1->click();
+            });
+            f.BitBtn14->click();
+            if (QString::fromUtf8(s) == QString::fromUtf8("Григорьев"))
+                f.n18->click();  // 1, 2, 3 in the file
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) std::getchar();
     }
     if (mode == "compact") {
         ScriptedPlatform sp(folder);

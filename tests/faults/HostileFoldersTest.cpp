@@ -7,6 +7,7 @@
 #include "lists_window/ListFiles.h"
 #include "platform/Text.h"
 #include "signing/ListSignatures.h"
+#include "support/BankListSamples.h"
 #include "support/FileSnapshot.h"
 #include "support/TestFolder.h"
 
@@ -71,11 +72,9 @@ TEST(HostileFolders, ArchivingMovesOnlyDatedListsAndLeavesStraysWhereTheyAre) {
 TEST(HostileFolders, TheListsWindowNamesAStrayAndReadsTheRest) {
     TestFolder t;
     QDir().mkpath(t.path("ZELVO"));
-    BankListHeader h;
-    h.bankName = "Bank";
+    BankListHeader h = sampleBankListHeader();
     h.paymentOrderNumber = "5";
     h.paymentOrderDate = "01.02.2024";
-    h.kindCode = "01";
     writeBankList(t.path("ZELVO/f0001001.dbf"), h,
                   {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
     makeFifo(t.path("ZELVO/f0001002.dbf"));
@@ -160,11 +159,9 @@ TEST(HostileFolders, AListWithAnUndecodableNameIsListedAndEveryCommandReachesIt)
     TestFolder t;
     const ProgramFolder folder(t.dir());
     QDir().mkpath(t.path("ZELVO"));
-    BankListHeader h;
-    h.bankName = "Bank";
+    BankListHeader h = sampleBankListHeader();
     h.paymentOrderNumber = "9";
     h.paymentOrderDate = "01.02.2024";
-    h.kindCode = "01";
     writeBankList(t.path("ZELVO/plain.dbf"), h,
                   {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
     const QByteArray real = QFile::encodeName(t.path("ZELVO/")) +

@@ -1,10 +1,11 @@
 // The process killed in the middle of forming or compaction: afterwards the folder holds the old
 // list or the new one, never a partial one, and baza.mdb is whole with every row.
+#include "app/TForm1.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Platform.h"
 #include "program/Program.h"
 #include "store/TDataStore.h"
-#include "support/ScriptedPlatform.h"
+#include "support/StrictDoubles.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 using namespace zorvik;
+using zorvik::test::StrictPlatform;
 using zorvik::test::TestFolder;
 
 namespace {
@@ -153,17 +155,48 @@ TEST(KilledMidway, TheNextStartRemovesTheTemporaryOfAKilledForming) {
     ASSERT_EQ(temps.size(), 1);
 
     {
-        ScriptedPlatform first(ProgramFolder(t.dir()));
+        StrictPlatform first(ProgramFolder(t.dir()));
         Program running(first.platform());
         EXPECT_FALSE(t.exists("ZELVO/" + temps[0]));
         // While this copy runs (its own forming may be writing one), a second copy that cannot
         // start because the folder is held removes nothing.
         t.write("ZELVO/.~f0001002-AbC123.dbf", "being written");
-        ScriptedPlatform second(ProgramFolder(t.dir()));
+        StrictPlatform second(ProgramFolder(t.dir()));
         EXPECT_THROW(Program(second.platform()), DataStoreError);
         EXPECT_TRUE(t.exists("ZELVO/.~f0001002-AbC123.dbf"));
     }
     EXPECT_EQ(t.read("ZELVO/f0001001.dbf"), old);
     EXPECT_TRUE(t.exists("ZELVO/.~notes.dbf"));
     EXPECT_TRUE(t.exists("ZELVO/f0001001.dbf.bak"));
+}
+
+// Killed after adding an employee in front of the list, before anything read the numbers: every
+// row added is in the file, and the next start shows 1..N and writes them when the program closes.
+TEST(KilledMidway, NumbersKeptBackFromTheFileAreRightAfterTheNextStart) {
+    TestFolder t;
+    runAndKill("add-stuck", t.dir(), 0);
+    auto fileNumbers = [&] {
+        return zorvik::test::queryFile(
+            t.path("baza.mdb"),
+            QString::fromUtf8(
+                "SELECT \"Фамилия\" || '=' || ifnull(\"№ п/п\", '') FROM \"Зарплата\" ORDER BY 1"));
+    };
+    EXPECT_EQ(integrity(t.path("baza.mdb")), "ok");
+    // What the kill left: the rows, with the numbers of the backup copy made before the last one.
+    EXPECT_EQ(fileNumbers(),
+              QStringList({QString::fromUtf8("Антонов="), QString::fromUtf8("Борисов=1"),
+                           QString::fromUtf8("Васильев=2"), QString::fromUtf8("Григорьев=3")}));
+    const QStringList right = {QString::fromUtf8("Антонов=1"), QString::fromUtf8("Борисов=2"),
+                               QString::fromUtf8("Васильев=3"), QString::fromUtf8("Григорьев=4")};
+    {
+        ScriptedPlatform sp(ProgramFolder(t.dir()));
+        Program program(sp.platform());
+        TTableView& z = program.form1().Zarplata();
+        QStringList shown;
+        for (int i = 0; i < z.RecordCount(); ++i)
+            shown << z.valueAt(i, 1).toString() + "=" +
+                         z.valueAt(i, z.FieldIndex(QString::fromUtf8("№ п/п"))).toString();
+        EXPECT_EQ(shown, right);
+    }
+    EXPECT_EQ(fileNumbers(), right);
 }

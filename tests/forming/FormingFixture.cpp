@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/SettingsFill.h"
 #include "widgets/TDateEdit.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -16,14 +17,12 @@ FormingFixture::FormingFixture() = default;
 
 void FormingFixture::fillOrganization() {
     TForm2& f = f2();
-    f.LabeledEdit1->setText(u("ООО\u00A0«Ёлочка №1»"));  // a no-break space, as pasted from a document
-    f.LabeledEdit12->setText("1027700132195");
-    f.LabeledEdit5->setText(u("Северо-Западный банк ПАО"));
-    f.LabeledEdit7->setText("40702810900000001234");
-    f.LabeledEdit6->setText("810");
-    f.LabeledEdit3->setText("1234");
-    f.LabeledEdit4->setText(u("12/ЗП-3"));
-    f.MaskEdit1->setShownText("01.02.2023");
+    fillRequired(f,
+                 {.organization = u("ООО\u00A0«Ёлочка №1»"),  // a no-break space, as pasted from a document
+                  .bank = u("Северо-Западный банк ПАО"),
+                  .account = "40702810900000001234",
+                  .contract = u("12/ЗП-3"),
+                  .contractDate = "01.02.2023"});
     f.LabeledEdit9->setText(u("Смирнова А.В."));
     f.LabeledEdit10->setText(u("Кузнецова О.П."));
 }
@@ -33,6 +32,7 @@ void FormingFixture::addPayroll(const std::vector<PayrollEntry>& entries) {
         ProgramFixture::addPayroll(e.surname, e.name, e.patronymic, e.amount, e.account);
     f1().SortBoth();
     f1().RenumberPayroll();
+    f1().store().WritePending();  // in the file too, as a list of an earlier run has them
     f1().UpdatePayrollCount();
     f1().RecomputeTotal();
 }

@@ -26,7 +26,8 @@ public:
 
     // The organization's fields of the settings window (the values forming reads), branch 1234.
     void fillOrganization();
-    // Adds the entries to "Зарплата", sorted and numbered as the payroll tab keeps them.
+    // Adds the entries to "Зарплата", sorted and numbered as the payroll tab keeps them, with the
+    // numbers in the file.
     void addPayroll(const std::vector<PayrollEntry>& entries);
 
     TForm9& form9();

@@ -305,6 +305,7 @@ TEST_F(Forming, AValueThatDoesNotFitStopsFormingBeforeAnythingIsTouched) {
         }
         fx.addPayroll({{c.surname, u("Ян"), u("Ли"), 20, "2"}});
         const QList<QStringList> before = payroll();
+        fx.prompter().answer(Ok);
         fx.formStopping(c.orderNumber);
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_EQ(fx.prompter().records()[0].text, u(c.message));
@@ -320,6 +321,7 @@ TEST_F(Forming, AValueThatDoesNotFitStopsFormingBeforeAnythingIsTouched) {
 TEST_F(Forming, ABranchNumberFromTheSettingsFileCannotLeadOutOfTheListsFolder) {
     fx.addPayroll(threeEntries());
     fx.f2().LabeledEdit3->setText("../x");
+    fx.prompter().answer(Ok);
     fx.formStopping();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_TRUE(fx.prompter().records()[0].text.startsWith(u("Имя файла списка «f../x001.dbf»")));
@@ -338,6 +340,7 @@ TEST_F(Forming, AFailedWriteIsToldWithItsReasonAndChangesNothing) {
 
     QDir(fx.folder.path("ZELVO")).removeRecursively();
     fx.folder.write("ZELVO", "not a folder");
+    fx.prompter().answer(Ok);
     fx.formStopping();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     PromptRecord r = fx.prompter().records()[0];
@@ -357,7 +360,8 @@ TEST_F(Forming, AFailedWriteIsToldWithItsReasonAndChangesNothing) {
     const QByteArray old("the old list", 12);
     fx.folder.write("ZELVO/f1234001.dbf", old);
     fx.prompter().clear();
-    fx.prompter().answer(Ok);
+    fx.prompter().answer(Ok);  // replace the old list
+    fx.prompter().answer(Ok);  // told it failed
     {
         FileSizeLimit disk(5000);  // the disk is full half way through the new list
         fx.formStopping();

@@ -174,6 +174,7 @@ TEST_F(PrintedList, SavingAPdfFromThePreview) {
         fx.sp.files.next(fx.folder.path("old.pdf"));
         fx.report().PdfButton->click();
         fx.sp.files.next(fx.folder.path("no such folder/list.pdf"));
+        fx.prompter().answer(Ok);  // told it was not saved
         fx.report().PdfButton->click();
         fx.sp.files.next(fx.folder.path("new.pdf"));
         fx.report().PdfButton->click();
@@ -262,6 +263,7 @@ TEST_F(PrintedList, ThePrintButtonShowsThePayrollWithThePaymentOrderOfThisListOn
         fx.f1().Zarplata().Delete();
     }
     const int shown = fx.modal().shown();
+    fx.prompter().answer(Ok);
     fx.f1().BitBtn10->click();
     EXPECT_EQ(fx.modal().shown(), shown);
     EXPECT_EQ(fx.prompter().texts().last(),

@@ -3,6 +3,7 @@
 #include "history/PaymentHistory.h"
 #include "listfiles/BankListFile.h"
 #include "platform/Text.h"
+#include "support/BankListSamples.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -18,17 +19,10 @@ namespace {
 const char* kAccount = "40817810438040123456";
 
 BankListHeader headerOn(const char* date, const char* order, const char* kind) {
-    BankListHeader h;
-    h.bankName = u("Сбербанк");
+    BankListHeader h = sampleBankListHeader();
     h.paymentOrderNumber = order;
     h.paymentOrderDate = date;
     h.kindCode = kind;
-    h.currency = "810";
-    h.organization = u("ООО «Ёлочка»");
-    h.ogrn = "1027700132195";
-    h.account = "40702810900000001234";
-    h.contractNumber = "12";
-    h.contractDate = "01.02.2023";
     return h;
 }
 

@@ -6,6 +6,7 @@
 #include "lists_window/ListFiles.h"
 #include "lists_window/TForm10.h"
 #include "platform/Text.h"
+#include "support/BankListSamples.h"
 #include "support/ProgramFixture.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -38,17 +39,8 @@ struct HistoryWindow : ProgramFixture {
         f1().SortBoth();
     }
     void list(const QString& rel, const char* date, double amount) {
-        BankListHeader h;
-        h.bankName = u("Сбербанк");
-        h.paymentOrderNumber = "17";
+        BankListHeader h = sampleBankListHeader();
         h.paymentOrderDate = date;
-        h.kindCode = "01";
-        h.currency = "810";
-        h.organization = u("ООО «Ёлочка»");
-        h.ogrn = "1";
-        h.account = "40702810900000001234";
-        h.contractNumber = "12";
-        h.contractDate = "01.02.2023";
         writeBankList(folder.path(rel), h,
                       {{"1", "40817810000000000001", u("Другов"), u("Иван"), u("Ильич"), 10},
                        {"2", kAccount, u("Ёлкина"), u("Алёна"), u("Петровна"), amount}});
@@ -126,6 +118,7 @@ TEST(HistoryWindow, TheMenuItemAndItsShortcutShowTheCurrentEmployee) {
 TEST(HistoryWindow, AnEmptyDirectoryHasNoHistoryToShow) {
     ProgramFixture fx;
     fx.start();
+    fx.prompter().answer(Ok);
     fx.f1().BitBtn16->click();
     EXPECT_EQ(fx.modal().shown(), 0);
     ASSERT_EQ(fx.prompter().records().size(), 1);

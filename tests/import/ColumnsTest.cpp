@@ -144,6 +144,23 @@ TEST(HeaderRecognition, WithoutAHeaderTheColumnsAreGuessedFromTheirContent) {
     EXPECT_FALSE(titled.has(ImportField::Surname));
 }
 
+TEST(HeaderRecognition, WhatTheHeaderDoesNotNameIsTakenFromTheGuessUnlessAnotherFieldHoldsIt) {
+    // The header names the surname and the patronymic; the names and the accounts have no title.
+    const ImportTable table = tableOf({{u("Фамилия"), u("Отчество"), QString(), QString()},
+                                       {u("Иванов"), u("Иванович"), u("Иван"), u("40817810000000000001")},
+                                       {u("Петров"), u("Петрович"), u("Пётр"), u("40817810000000000002")}});
+    const ColumnMap found = findColumns(table);
+    ASSERT_FALSE(found.readsEmployees());
+    const ColumnMap m = withGuessedColumns(found, table);
+    EXPECT_EQ(m.headerRow, 0);
+    EXPECT_EQ(m[ImportField::Surname], 0);
+    EXPECT_EQ(m[ImportField::Patronymic], 1);
+    EXPECT_EQ(m[ImportField::Account], 3);
+    EXPECT_FALSE(m.has(ImportField::Name));  // guessed in column 2, which the patronymic holds
+    EXPECT_FALSE(m.has(ImportField::FullName));
+    EXPECT_TRUE(m.readsEmployees());
+}
+
 TEST(DamagedAccounts, ASpreadsheetNumberOfSixteenDigitsOrMoreIsNeverAnAccount) {
     struct Case {
         const char* text;

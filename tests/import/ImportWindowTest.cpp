@@ -90,6 +90,7 @@ TEST(ImportWindow, WorkbookRowsAreMarkedDuplicatesComeUntickedAndTheTickedOnesAr
     fx.start();
     fx.addEmployee(u("Ёлкин"), u("Пётр"), u("Фёдорович"), u("4081 7810 0999 1000 4314"));
     fx.f1().UpdateEmployeeCount();
+    fx.prompter().answer(Ok);
     fx.openWith(importFixture(u("employees.xlsx")), [&](TForm5& f5) {
         EXPECT_EQ(f5.EditFile->text(), importFixture(u("employees.xlsx")));
         EXPECT_EQ(fx.column(TForm5::ColSurname),
@@ -196,6 +197,7 @@ TEST(ImportWindow, AFileThatCannotBeReadIsReportedAndNothingIsAdded) {
         fx.prompter().clear();
         // A good file first: a bad one after it leaves the list empty, not showing the old one.
         fx.sp.files.next(importFixture(u("employees_utf8.txt")));
+        fx.prompter().answer(Ok);
         fx.openWith(fx.folder.path(u(c.file)), [&](TForm5& f5) {
             f5.BitBtnOpen->click();  // the bad file is the second choice
             EXPECT_EQ(f5.ListViewImport->topLevelItemCount(), 0);
@@ -216,6 +218,7 @@ TEST(ImportWindow, WithoutAHeaderTheClerkMapsTheColumns) {
     fx.start();
     fx.folder.write("list.csv", toCp866(u("01;Иванов;Иван;Иванович;40817810000000000001\r\n"
                                           "02;Петров;Пётр;Петрович;40817810000000000002\r\n")));
+    fx.prompter().answer(Ok);
     fx.openWith(fx.folder.path("list.csv"), [&](TForm5& f5) {
         EXPECT_TRUE(f5.GroupBoxColumns->isVisible());  // nothing told by a header: the guess is shown
         EXPECT_FALSE(f5.CheckBoxHeader->isChecked());
@@ -246,6 +249,7 @@ TEST(ImportWindow, WithoutAHeaderTheClerkMapsTheColumns) {
         EXPECT_FALSE(f5.GroupBoxColumns->isVisible());
         f5.BitBtnImport->click();
     });
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Добавлено сотрудников: 2.")}));
     EXPECT_EQ(fx.employeeColumn("Фамилия"), QStringList({u("Иванов"), u("Петров")}));
     EXPECT_EQ(fx.f1().Label15->text(), u("2"));
 }
@@ -259,6 +263,7 @@ TEST(ImportWindow, RowsTheCardRefusesCannotBeTickedAndAreNotAdded) {
                                    "\"Пет\x1bров\";Пётр;Петрович;40817810000000000002\r\n"
                                    "Сидоров;Семён;Семёнович;abc\r\n"))
                                     .toUtf8());
+    fx.prompter().answer(Ok);
     fx.openWith(fx.folder.path("list.csv"), [&](TForm5& f5) {
         EXPECT_EQ(fx.marks(), u("-x--"));
         EXPECT_EQ(fx.column(TForm5::ColRemark),
@@ -281,6 +286,7 @@ TEST(ImportWindow, ABookOpensOnTheSheetWithTheListAndTheClerkChoosesAnother) {
         const QString kind = *format == 'o' ? u("книга OpenDocument")
                              : format[3]    ? u("книга Excel")
                                             : u("книга Excel 97–2003");
+        fx.prompter().answer(Ok);
         fx.openWith(bookFixture(u("employees.%1").arg(u(format))), [&](TForm5& f5) {
             EXPECT_TRUE(f5.ComboSheet->isVisible());
             QStringList sheets;

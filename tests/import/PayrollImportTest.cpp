@@ -43,6 +43,7 @@ TEST(PayrollWorkbook, ReplacesTheListThenSortsRenumbersTotalsAndReportsTheSkippe
     PayrollFx fx;
     fx.startWithList();
     fx.prompter().answer(Yes);
+    fx.prompter().answer(Ok);  // the report
     fx.importFile(importFixture(u("payroll.xlsx")));
 
     EXPECT_EQ(fx.sp.files.titles, QStringList({u("Открыть файл  списка")}));
@@ -64,7 +65,7 @@ TEST(PayrollWorkbook, ReplacesTheListThenSortsRenumbersTotalsAndReportsTheSkippe
           "Запишите номера счетов в книге как текст\n"
           "строка 8, Козлов: неверная сумма «0»"));
     EXPECT_EQ(r[1].caption, u("Внимание"));
-    EXPECT_EQ(fx.prompter().unscriptedQuestions(), 0);
+    EXPECT_EQ(fx.prompter().unscripted(), 0);
 
     EXPECT_EQ(fx.payrollColumn("Фамилия"),
               QStringList({u("Абрамов"), u("Борисов"), u("Мамедов"), u("Яковлев")}));
@@ -129,6 +130,7 @@ TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         fx.prompter().clear();
+        fx.prompter().answer(Ok);
         fx.importFile(c.path);
         ASSERT_EQ(fx.prompter().records().size(), 1);
         EXPECT_EQ(fx.prompter().records()[0].text, c.message);
@@ -145,6 +147,7 @@ TEST(PayrollWorkbook, AnAccountTwiceInTheFileIsLoadedAndPointedOut) {
                       "Иванов Иван Иванович;40817810000000000001;50,5\r\n")
                         .toUtf8());
     fx.prompter().answer(Yes);
+    fx.prompter().answer(Ok);
     fx.importFile(fx.folder.path("twice.csv"));
     ASSERT_EQ(fx.prompter().records().size(), 2);
     EXPECT_EQ(fx.prompter().records()[1].text,
@@ -162,6 +165,7 @@ TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
         SCOPED_TRACE(format);
         fx.prompter().clear();
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         fx.importFile(bookFixture(u("payroll.%1").arg(u(format))));
         ASSERT_EQ(fx.prompter().records().size(), 2);
         EXPECT_EQ(
@@ -174,6 +178,7 @@ TEST(PayrollWorkbook, HiddenRowsAreNamedTotalsCountedAndTheSheetTold) {
 
     // A book whose formulas were never calculated: told to save it once, the list kept.
     fx.prompter().clear();
+    fx.prompter().answer(Ok);
     fx.importFile(importFixture(u("payroll_unsaved.xlsx")));
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text,
@@ -197,6 +202,7 @@ TEST(PayrollWorkbook, AnXmlRegisterLoadsWhenItsControlSumsMatch) {
                             .arg(u(total)));
     };
     fx.folder.write("wrong.xml", reg("3000.50"));
+    fx.prompter().answer(Ok);
     fx.importFile(fx.folder.path("wrong.xml"));
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(
@@ -209,6 +215,7 @@ TEST(PayrollWorkbook, AnXmlRegisterLoadsWhenItsControlSumsMatch) {
     fx.prompter().clear();
     fx.folder.write("reestr.xml", reg("3500.50"));
     fx.prompter().answer(Yes);
+    fx.prompter().answer(Ok);
     fx.importFile(fx.folder.path("reestr.xml"));
     ASSERT_EQ(fx.prompter().records().size(), 2);
     EXPECT_EQ(fx.prompter().records()[1].text, u("Загружено в список на выплату: 2."));

@@ -6,6 +6,7 @@
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
@@ -28,17 +29,10 @@ using namespace zorvik::test;
 namespace {
 
 BankListHeader sampleHeader() {
-    BankListHeader h;
+    BankListHeader h = sampleBankListHeader();
     h.bankName = u("«Северо-Западный банк» ПАО");
-    h.paymentOrderNumber = "17";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "810";
     h.organization = u("ООО «Ёлочка №1»");
-    h.ogrn = "1027700132195";
-    h.account = "40702810900000001234";
     h.contractNumber = u("12/ЗП-3");
-    h.contractDate = "01.02.2023";
     return h;
 }
 
@@ -208,6 +202,64 @@ TEST_F(BankListTest, AnIndependentReaderSeesExactlyOurCells) {
             EXPECT_EQ(records[r].value(f), expected[r][f]) << "row " << r + 1 << " field " << f + 1;
     EXPECT_EQ(records[9].value(2), u("Ёлкин-Щербаков-Ээээээээээээээ"));
     EXPECT_EQ(records[9].value(3), u("Ёлка №2"));
+}
+
+// The whole file against an image put together from the layout, with the DOS code page bytes of
+// the characters that need care spelled out: Ё/ё, №, the no-break space, best-fit and unknown
+// characters, cells of exactly 30 characters, amounts that round.
+TEST_F(BankListTest, TheFileIsTheLayoutByteForByte) {
+    BankListHeader h = sampleHeader();
+    h.bankName = u("Банк «Ёлка» — №1\u00A0ПАО");
+    h.contractNumber = u("12/ЗП-3 ёж");
+    const QString thirty = u("Щербаковская-Ёлкина-Константин");
+    const std::vector<BankListRow> rows = {
+        {"1", "40817810000000000001", u("Ёжикова"), u("Алёна"), u("Петровна"), 1500.004},
+        {"2", "408178100000000000020000000000", thirty, u("Іван"), u("Сергеевич"), 1234.5},
+        {"3", "40817810000000000003", u("Müller€"), u("Ян😀"), QString(), 0.125},
+        {"4", "40817810000000000004", u("Ўсов°"), u("ё"), u("Ё"), 99.999},
+        {"5", "40817810000000000005", u("Кузнецов"), u("Пётр"), u("Ильич  "), 123456789012.34},
+    };
+    writeBankList(path, h, rows, &clock);
+
+    auto oem = [](const char* plain) { return toCp866(u(plain)); };  // plain Cyrillic letters only
+    const QByteArray yo = "\xF0", yoSmall = "\xF1", numero = "\xFC";
+    auto row = [](std::initializer_list<QByteArray> cells) {
+        QByteArray r;
+        for (const QByteArray& c : cells) r += c.leftJustified(30);
+        return r;
+    };
+    const std::vector<QByteArray> records = {
+        row({oem("Банк ") + "\"" + yo + oem("лка") + "\" - " + numero + "1 " + oem("ПАО")}),
+        row({oem("К платежному поручению ") + numero, "17", oem("от"), "05.03.2024"}),
+        row({oem("Зачисление"), "01", "810"}),
+        row({oem("Наименование,ОГРН,") + numero + oem(" банк.счета"),
+             oem("ООО ") + "\"" + yo + oem("лочка ") + numero + "1\"", "1027700132195",
+             "40702810900000001234"}),
+        row({oem("По договору:"), "12/" + oem("ЗП") + "-3 " + yoSmall + oem("ж"), oem("от"), "01.02.2023"}),
+        row({numero + oem(" п/п"), oem("Номер счета"), oem("Фамилия"), oem("Имя"), oem("Отчество"),
+             oem("Сумма"), oem("Примечание")}),
+        row({"1", "40817810000000000001", yo + oem("жикова"), oem("Ал") + yoSmall + oem("на"),
+             oem("Петровна"), "1500"}),
+        row({"2", "408178100000000000020000000000", oem("Щербаковская-") + yo + oem("лкина-Константин"),
+             "I" + oem("ван"), oem("Сергеевич"), "1234.5"}),
+        row({"3", "40817810000000000003", "M?ller?", oem("Ян") + "??", "", "0.12"}),
+        row({"4", "40817810000000000004", "\xF6" + oem("сов") + "\xF8", yoSmall, yo, "100"}),
+        row({"5", "40817810000000000005", oem("Кузнецов"), oem("П") + yoSmall + oem("тр"), oem("Ильич"),
+             "123456789012.34"}),
+        row({"", oem("ИТОГО:"), "", "", "", "123456791846.96"}),
+    };
+    std::vector<RawField> fields;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) fields.push_back({name, 'C', 30});
+    QByteArray expected = dbfImage(fields, records, 0x65);
+    expected[1] = char(124);  // 2024-03-05, the day of the clock
+    expected[2] = 3;
+    expected[3] = 5;
+    const QByteArray file = readAll(path);
+    ASSERT_EQ(file.size(), expected.size());
+    for (qsizetype at = 0; at < file.size(); ++at)
+        ASSERT_EQ(uchar(file[at]), uchar(expected[at]))
+            << "byte " << at << (at < 257 ? " of the header" : "") << ", record " << (at - 257) / 211 + 1
+            << ", offset " << (at - 257) % 211;
 }
 
 TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {

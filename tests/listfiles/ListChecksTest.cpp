@@ -3,6 +3,7 @@
 #include "listfiles/BankListFile.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/BankListSamples.h"
 #include "support/DbfFixtures.h"
 #include "support/TestFolder.h"
 
@@ -28,17 +29,9 @@ void putCell(QByteArray& file, int record, int field, const QString& text) {
 }
 
 BankListHeader header() {
-    BankListHeader h;
+    BankListHeader h = sampleBankListHeader();
     h.bankName = u("«Сбербанк» ПАО");
-    h.paymentOrderNumber = "17";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "810";
-    h.organization = u("ООО «Ёлочка»");
-    h.ogrn = "1027700132195";
-    h.account = "40702810900000001234";
     h.contractNumber = u("12/ЗП-3");
-    h.contractDate = "01.02.2023";
     return h;
 }
 

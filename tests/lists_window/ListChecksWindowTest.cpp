@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 #include "signing/TForm11.h"
+#include "support/BankListSamples.h"
 #include "support/ProgramFixture.h"
 #include "widgets/TLabeledEdit.h"
 
@@ -37,18 +38,7 @@ struct ListChecksWindow : ProgramFixture {
         folder.write("ZELVO/f1234002.dbf", bytes);
     }
     void list(const QString& name) {
-        BankListHeader h;
-        h.bankName = u("Сбербанк");
-        h.paymentOrderNumber = "17";
-        h.paymentOrderDate = "05.03.2024";
-        h.kindCode = "01";
-        h.currency = "810";
-        h.organization = u("ООО «Ёлочка»");
-        h.ogrn = "1027700132195";
-        h.account = "40702810900000001234";
-        h.contractNumber = "12";
-        h.contractDate = "01.02.2023";
-        writeBankList(folder.path("ZELVO/" + name), h,
+        writeBankList(folder.path("ZELVO/" + name), sampleBankListHeader(),
                       {{"1", "40817810438040123456", u("Ёлкина"), u("Алёна"), u("Петровна"), 1500.5},
                        {"2", "40817810000000000002", u("О'Брайен \"Младший\""), u("Ян"), u(""), 99.5}});
     }
@@ -98,8 +88,10 @@ TEST(ListChecksWindow, AHandEditedTotalIsNeitherSignedNorSavedForTheBank) {
         QTreeWidget* lv = fx.form11().ListView1;
         ListChecksWindow::select(lv, "f1234002.dbf");
         fx.form11().setWindowTitle(TForm11::BaseCaption() + " - f1234002.dbf");  // chosen
-        fx.form11().BitBtn1->click();                                            // sign
-        fx.form11().BitBtn2->click();                                            // save for the bank
+        fx.prompter().answer(Ok);
+        fx.form11().BitBtn1->click();  // sign
+        fx.prompter().answer(Ok);
+        fx.form11().BitBtn2->click();  // save for the bank
     });
     fx.f1().BitBtn15->click();
     const QStringList texts = fx.prompter().texts();
@@ -127,9 +119,11 @@ TEST(ListChecksWindow, TheXmlRegisterIsSavedFromTheListsWindow) {
         EXPECT_EQ(w.Button7->text(), u("Сохранить реестр XML…"));
         EXPECT_TRUE(w.Button7->isVisibleTo(&w));
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
+        fx.prompter().answer(Ok);
         w.Button7->click();
         // A list whose total does not agree makes no register, and nobody is asked where to put it.
         ListChecksWindow::select(w.ListView1, "f1234002.dbf");
+        fx.prompter().answer(Ok);
         w.N6->trigger();
     });
     ASSERT_EQ(fx.prompter().texts().size(), 2);
@@ -148,13 +142,18 @@ TEST(ListChecksWindow, TheXmlRegisterIsSavedFromTheListsWindow) {
     TSettingsStore(fx.folder.path("zelvo.ini")).setOption("xmlns", "urn:example:register");
     fx.prompter().clear();
     fx.sp.files.next(fx.folder.path("out/second.xml"));
+    fx.prompter().answer(Ok);
     fx.inListsWindow([&](TForm10& w) {
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
         w.Button7->click();
     });
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Реестр XML сохранён в файл %1.\rСотрудников: 2, сумма: "
+                                                    "1600,00 руб.")
+                                                      .arg(fx.folder.path("out/second.xml"))}));
     EXPECT_TRUE(fx.folder.read("out/second.xml").contains("xmlns=\"urn:example:register\""));
     fx.f2().LabeledEdit13->clear();
     fx.prompter().clear();
+    fx.prompter().answer(Ok);
     fx.inListsWindow([&](TForm10& w) {
         ListChecksWindow::select(w.ListView1, "f1234001.dbf");
         w.Button7->click();

@@ -2,6 +2,7 @@
 #include "lists_window/TForm10.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "support/BankListSamples.h"
 #include "support/ProgramFixture.h"
 #include "support/QtPrint.h"
 
@@ -25,17 +26,9 @@ using namespace zorvik::test;
 namespace {
 
 BankListHeader header(const QString& orderNumber = "17", const QString& kind = "01") {
-    BankListHeader h;
-    h.bankName = u("Сбербанк России");
+    BankListHeader h = sampleBankListHeader();
     h.paymentOrderNumber = orderNumber;
-    h.paymentOrderDate = "05.03.2024";
     h.kindCode = kind;
-    h.currency = u("RUR");
-    h.organization = u("ООО \"Ромашка\"");
-    h.ogrn = "1027700000000";
-    h.account = "40702810000000000001";
-    h.contractNumber = "12";
-    h.contractDate = "01.02.2020";
     return h;
 }
 
@@ -303,6 +296,7 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
     fx.folder.write("ZELVO/f1234004.dbf", QByteArray());
     fx.folder.write("ZELVO/abc.dbf", good);
     fx.addTwoPayrollRows();
+    for (int damaged = 0; damaged < 3; ++damaged) fx.prompter().answer(Ok);  // told while listing
     const bool open = fx.open(0, [&](TForm10& w) {
         EXPECT_EQ(fx.column(w, colFileName), QStringList({"f1234009.dbf", "f1234004.dbf", "f1234003.dbf",
                                                           "f1234002.dbf", "f1234001.dbf", "abc.dbf"}));
@@ -310,6 +304,7 @@ TEST(ListsWindowLists, DamagedAndStrayFilesGetTheirMessageAndRowAndTheRestIsList
         EXPECT_EQ(fx.column(w, colEmployeeCount), QStringList({"3", "", "", "", "3", "3"}));
         EXPECT_EQ(fx.column(w, colKind), QStringList({"01", "", "", "", "01", "01"}));
         fx.select(w, "abc.dbf");  // a name without a list number: not opened, and told why
+        fx.prompter().answer(Ok);
         w.Button3->click();
         fx.select(w, "f1234002.dbf");
         w.Button3->click();
@@ -524,9 +519,11 @@ TEST(ListsWindowReopen, AFileThatCannotBeReadLeavesThePayrollAsItWas) {
         fx.select(w, "f1234005.dbf");
         QFile::remove(fx.folder.path("ZELVO/f1234005.dbf"));  // gone since the window was filled
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         w.Button3->click();
         fx.select(w, "f1234006.dbf");
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         w.Button3->click();
         EXPECT_TRUE(w.isVisible());
     });

@@ -4,6 +4,7 @@
 #include "lists_window/XmlRegister.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/BankListSamples.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -22,17 +23,9 @@ using namespace zorvik::test;
 namespace {
 
 BankListHeader header() {
-    BankListHeader h;
-    h.bankName = u("Сбербанк");
-    h.paymentOrderNumber = "17";
-    h.paymentOrderDate = "05.03.2024";
-    h.kindCode = "01";
-    h.currency = "810";
-    h.organization = u("ООО «Ёлочка & Ко» <№1>");
-    h.ogrn = "1027700132195";
-    h.account = "40702810900000001234";
+    BankListHeader h = sampleBankListHeader();
+    h.organization = u("ООО «Ёлочка & Ко» <№1>");  // every character XML must escape
     h.contractNumber = u("12/ЗП-3");
-    h.contractDate = "01.02.2023";
     return h;
 }
 

@@ -100,6 +100,7 @@ TEST(CodePageRepair, RunsOnlyWhenAnEntryIsAtItsDefault) {
         seedPages(reg, c.values);
         reg.log.clear();
         StrictPrompter prompter;
+        if (c.repairs) prompter.answer(Ok);
         EXPECT_EQ(repairCodePages(reg, prompter), c.repairs);
         if (c.repairs) {
             EXPECT_EQ(reg.log, expectedWrites());
@@ -121,6 +122,7 @@ TEST(CodePageRepair, WrittenValuesAndFailedWrites) {
     const char* const values[5] = {"c_1250.nls", "c_1252.nls", "c_1253.nls", "c_1254.nls", "c_1255.nls"};
     seedPages(reg, values);
     StrictPrompter prompter;
+    prompter.answer(Ok);
     ASSERT_TRUE(repairCodePages(reg, prompter));
     EXPECT_EQ(reg.value(Hive::LocalMachine, kPages, "1253").toString(), "c_1251.nls");
     EXPECT_EQ(
@@ -138,6 +140,7 @@ TEST(CodePageRepair, WrittenValuesAndFailedWrites) {
     locked.setReadOnly(true);
     for (int start = 0; start < 2; ++start) {
         StrictPrompter p;
+        p.answer(Ok);
         EXPECT_TRUE(repairCodePages(locked, p));
         EXPECT_EQ(p.texts(), QStringList{kRestart});
     }
@@ -160,6 +163,7 @@ TEST(CodePageRepair, RunsWhileTheMainWindowIsCreated) {
                       QFileInfo::exists(fx.folder.path("BACKUP")) &&
                       QFileInfo::exists(fx.folder.path("ZELVO"));
     };
+    fx.prompter().answer(Ok);
     fx.start(false);
     fx.prompter().onAsk = nullptr;
     EXPECT_EQ(fx.prompter().texts(), QStringList{kRestart});

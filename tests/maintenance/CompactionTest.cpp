@@ -56,7 +56,11 @@ protected:
         TSettingsStore(fx.folder.path("zelvo.ini")).setOption(QString::fromUtf8(key), value);
     }
 
-    void compact() { fx.f1().N13->trigger(); }
+    // Compaction always ends with one message, done or failed: each test checks which.
+    void compact() {
+        fx.prompter().answer(Ok);
+        fx.f1().N13->trigger();
+    }
 
     // baza.mdb as it stands with what its journal holds folded in (closing does that).
     QByteArray databaseFile() {

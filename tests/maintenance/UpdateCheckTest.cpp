@@ -171,6 +171,7 @@ TEST_F(UpdateCheck, NewerVersionAsksAndYesOpensTheDownloadPage) {
 TEST_F(UpdateCheck, SameVersionSaysSoOlderSaysNothing) {
     useHost(server.hostSetting());
     server.route("/file/ver.txt", LocalHttpServer::answer(200, "4,5"));
+    fx.prompter().answer(Ok);
     check();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text, kLatest);
@@ -216,6 +217,7 @@ TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
                              : server.hostSetting());
         const QByteArray settingsBefore = fx.folder.read("zelvo.ini");
         fx.prompter().clear();
+        fx.prompter().answer(Ok);
         check();
         ASSERT_EQ(fx.prompter().records().size(), 1);
         const PromptRecord& r = fx.prompter().records()[0];
@@ -233,6 +235,7 @@ TEST_F(UpdateCheck, FailuresGiveAnErrorAndChangeNothing) {
 
 TEST_F(UpdateCheck, BadHostSettingIsReported) {
     useHost("zorvik.example/file");
+    fx.prompter().answer(Ok);
     check();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_TRUE(fx.prompter().records()[0].text.contains("[Update]"));

@@ -49,6 +49,7 @@ TEST_F(AmountWindow, RefusesAZeroAmount) {
         fx.modal().then([&](QDialog& d) {
             TForm3& f = form3(d);
             QTest::keyClicks(f.RxCalcEdit1, z);
+            fx.prompter().answer(Ok);
             f.Button1->click();
             stayedOpen = d.isVisible();
             EXPECT_EQ(d.focusWidget(), f.RxCalcEdit1) << "back to the amount for typing";
@@ -69,9 +70,10 @@ TEST_F(AmountWindow, RefusesAZeroAmount) {
 
 TEST_F(AmountWindow, RefusesAZeroAmountWhenChangingToo) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
-    fx.modal().then([](QDialog& d) {
+    fx.modal().then([this](QDialog& d) {
         TForm3& f = form3(d);
         f.RxCalcEdit1->clear();
+        fx.prompter().answer(Ok);
         f.Button3->click();
         EXPECT_TRUE(d.isVisible());
     });

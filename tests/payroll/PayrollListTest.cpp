@@ -1,7 +1,12 @@
 #include "PayrollSupport.h"
+#include "listfiles/BankListFile.h"
+#include "listfiles/Forming.h"
+#include "listfiles/Report.h"
 #include "settings/TSettingsStore.h"
 #include "store/TDataStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -20,6 +25,20 @@ QStringList numbered(int n) {
     QStringList out;
     for (int i = 1; i <= n; ++i) out << u("Сотрудник") + QString::number(i).rightJustified(2, '0');
     return out;
+}
+
+// "a=b" for each payroll row of a database file: field a and field b (the running number unless
+// told), by field a.
+QStringList numbersInFile(const QString& path, const char* by, const char* field = "№ п/п") {
+    return queryFile(path,
+                     QString("SELECT \"%1\" || '=' || ifnull(\"%2\", '') FROM \"Зарплата\" ORDER BY \"%1\"")
+                         .arg(u(by), u(field)));
+}
+
+// The numbers in the file itself, by account (start-up would renumber, so read it closed).
+QStringList storedNumbers(ProgramFixture& fx) {
+    fx.stop();
+    return numbersInFile(fx.sp.platform().folder.database(), "Номер счёта");
 }
 
 // A real double click: press and release, then the double click itself.
@@ -87,19 +106,7 @@ TEST_F(PayrollList, RenumberingReachesTheGridAndTheDatabase) {
     EXPECT_EQ(m->index(2, 6).data().toString(), "3");
     EXPECT_EQ(fx.f1().RxDBGrid3->currentIndex().row(), 0);
     // The file itself holds the numbers (start-up would renumber anyway, so look without it).
-    fx.stop();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY 1", -1, &st,
-                       nullptr);
-    QStringList stored;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        stored << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
-                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    EXPECT_EQ(stored, QStringList({"1=1", "2=2", "3=3"}));
+    EXPECT_EQ(storedNumbers(fx), QStringList({"1=1", "2=2", "3=3"}));
 }
 
 TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {
@@ -123,23 +130,6 @@ TEST_F(PayrollList, EveryTriggerAddsTheCurrentEmployee) {
         EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"10"}) << c.name;
     }
     EXPECT_EQ(fx.modal().unscripted(), 0);
-}
-
-// The numbers in the file itself, by account (start-up would renumber, so read it closed).
-QStringList storedNumbers(ProgramFixture& fx) {
-    fx.stop();
-    sqlite3* db = nullptr;
-    QStringList out;
-    if (sqlite3_open(fx.sp.platform().folder.database().toUtf8().constData(), &db) != SQLITE_OK) return out;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"Номер счёта\", \"№ п/п\" FROM \"Зарплата\" ORDER BY \"Номер счёта\"", -1,
-                       &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "=" +
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
 }
 
 TEST_F(PayrollList, AddingToALongListWritesTheMovedNumbers) {
@@ -170,13 +160,143 @@ TEST_F(PayrollList, AddingToALongListWritesTheMovedNumbers) {
     }
 }
 
+// What the clerk does on the payroll tab, by surname: add one, add all from one, delete one,
+// change one's amount.
+struct Step {
+    enum { Add, AddAllFrom, Delete, Change } what;
+    const char* surname;
+};
+
+void play(PayrollTab& tab, const Step& step) {
+    ProgramFixture& fx = tab.fx;
+    auto rowOf = [](TTableView& v, const char* surname) {
+        for (int i = 0; i < v.RecordCount(); ++i)
+            if (v.valueAt(i, v.FieldIndex(u("Фамилия"))).toString() == u(surname)) return i + 1;
+        ADD_FAILURE() << "no row of " << surname;
+        return 1;
+    };
+    switch (step.what) {
+        case Step::Add:
+            tab.book().MoveTo(rowOf(tab.book(), step.surname));
+            fx.modal().then(typeAndEnter("100"));
+            fx.find<QPushButton>("BitBtn14")->click();
+            break;
+        case Step::AddAllFrom:
+            tab.book().MoveTo(rowOf(tab.book(), step.surname));
+            for (int i = tab.book().RecNo(); i <= tab.book().RecordCount(); ++i)
+                fx.modal().then(typeAndEnter("200"));
+            fx.find<QPushButton>("Button13")->click();
+            break;
+        case Step::Delete:
+            tab.pay().MoveTo(rowOf(tab.pay(), step.surname));
+            fx.prompter().answer(Yes);
+            fx.find<QPushButton>("Button8")->click();
+            break;
+        case Step::Change:
+            tab.pay().MoveTo(rowOf(tab.pay(), step.surname));
+            fx.modal().then([](QDialog& d) {
+                form3(d).RxCalcEdit1->setText("777");
+                form3(d).Button3->click();
+            });
+            fx.f1().N2->trigger();
+            break;
+    }
+    EXPECT_EQ(fx.modal().pending(), 0) << step.surname;
+}
+
+// The numbers are kept back from the file while the clerk works: whatever reads them finds
+// 1..N in the list's order all the same — the grid at once, the bank list and the printed list
+// as they are made, a backup copy, the file once the program is closed.
+TEST_F(PayrollList, EveryReaderOfTheNumbersFindsThemInOrder) {
+    using S = Step;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QStringList expected;  // "surname=number" by surname
+    };
+    const Case cases[] = {
+        {"each added in front",
+         {{S::Add, "Дмитриев"}, {S::Add, "Борисов"}, {S::Add, "Антонов"}},
+         {u("Антонов=1"), u("Борисов=2"), u("Дмитриев=3")}},
+        {"added in the middle",
+         {{S::Add, "Антонов"}, {S::Add, "Егоров"}, {S::Add, "Васильев"}, {S::Add, "Григорьев"}},
+         {u("Антонов=1"), u("Васильев=2"), u("Григорьев=3"), u("Егоров=4")}},
+        {"deleted from the front and the middle",
+         {{S::AddAllFrom, "Антонов"}, {S::Delete, "Антонов"}, {S::Delete, "Григорьев"}},
+         {u("Борисов=1"), u("Васильев=2"), u("Дмитриев=3"), u("Егоров=4")}},
+        {"added after a delete, amount changed",
+         {{S::AddAllFrom, "Васильев"}, {S::Delete, "Дмитриев"}, {S::Add, "Антонов"}, {S::Change, "Егоров"}},
+         {u("Антонов=1"), u("Васильев=2"), u("Григорьев=3"), u("Егоров=4")}},
+        {"all added from the middle, then one in front",
+         {{S::AddAllFrom, "Григорьев"}, {S::Add, "Борисов"}},
+         {u("Борисов=1"), u("Григорьев=2"), u("Дмитриев=3"), u("Егоров=4")}},
+    };
+    const QString backups = fx.folder.path("BACKUP");
+    struct Reader {
+        const char* name;
+        std::function<QStringList(PayrollList&)> read;
+    };
+    auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    const Reader readers[] = {
+        {"the grid",
+         [&](PayrollList& t) {
+             QAbstractItemModel* m = t.fx.f1().RxDBGrid3->model();
+             QStringList out;
+             for (int i = 0; i < m->rowCount(); ++i)
+                 out << m->index(i, 1).data().toString() + "=" + m->index(i, 6).data().toString();
+             return out;
+         }},
+        {"the bank list's rows",
+         [&](PayrollList& t) {
+             QStringList out;
+             for (const BankListRowRef& r : payrollRefs(t.pay()).rows) out << *r.surname + "=" + *r.number;
+             return out;
+         }},
+        {"the printed list's rows",
+         [&](PayrollList& t) {
+             QStringList out;
+             for (const ReportRow& r : payrollRows(t.pay())) out << r.surname + "=" + r.number;
+             return out;
+         }},
+        {"a backup copy",
+         [&](PayrollList& t) {
+             for (const QString& f : QDir(backups).entryList(QDir::Files)) QFile::remove(backups + "/" + f);
+             t.fx.f1().n18->click();
+             const QStringList copies = QDir(backups).entryList({"*.mdb"}, QDir::Files);
+             if (copies.size() != 1) return QStringList{"no backup"};
+             return numbersInFile(backups + "/" + copies[0], "Фамилия");
+         }},
+        {"the file after closing",
+         [&](PayrollList& t) {
+             t.fx.stop();
+             return numbersInFile(t.fx.sp.platform().folder.database(), "Фамилия");
+         }},
+    };
+    for (const Reader& reader : readers)
+        for (const Case& c : cases) {
+            fx.restart();
+            fx.f1().store().DeleteAllPayroll();
+            while (book().RecordCount() > 0) book().Delete();
+            employees(
+                {u("Антонов"), u("Борисов"), u("Васильев"), u("Григорьев"), u("Дмитриев"), u("Егоров")});
+            for (const Step& step : c.steps) play(*this, step);
+            EXPECT_EQ(sorted(reader.read(*this)), c.expected) << reader.name << ", " << c.name;
+        }
+    EXPECT_EQ(fx.modal().unscripted(), 0);
+}
+
 TEST_F(PayrollList, AWrongValueForAWholeColumnWritesNothing) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 1, "1");
     fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1, "2");
-    const int field = pay().FieldIndex(u("№ п/п"));
+    const int field = pay().FieldIndex(u("Примечание"));
     EXPECT_THROW(pay().SetColumn(field, {QString("7"), QString(51, 'x')}), DataStoreError);
-    EXPECT_EQ(fx.payrollColumn("№ п/п"), QStringList({QString(), QString()}));
-    EXPECT_EQ(storedNumbers(fx), QStringList({"1=", "2="}));
+    EXPECT_EQ(fx.payrollColumn("Примечание"), QStringList({QString(), QString()}));
+    fx.stop();
+    EXPECT_EQ(numbersInFile(fx.sp.platform().folder.database(), "Номер счёта", "Примечание"),
+              QStringList({"1=", "2="}));
 }
 
 TEST_F(PayrollList, CancelAddsNothingButStillStepsDown) {
@@ -290,6 +410,7 @@ TEST_F(PayrollList, DeletingAnEntryAsksFirst) {
     EXPECT_EQ(label("Label23"), "0");
     EXPECT_EQ(label("Label19"), u("0,00 руб."));
     fx.prompter().clear();
+    fx.prompter().answer(Ok);
     fx.f1().N1->trigger();
     ASSERT_EQ(fx.prompter().records().size(), 1);
     EXPECT_EQ(fx.prompter().records()[0].text, u("Нечего удалять"));

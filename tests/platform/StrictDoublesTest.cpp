@@ -15,11 +15,22 @@ TEST(StrictDoubles, AnUnscriptedQuestionFailsWithItsText) {
     bool answer = true;
     EXPECT_NONFATAL_FAILURE(answer = p.yesNo(u("Удалить?"), u("Подтвердите"), MsgIcon::Question),
                             "\"Удалить?\" (caption \"Подтвердите\", Да/Нет)");
-    EXPECT_FALSE(answer);                                      // the cautious answer all the same
-    p.message(u("Готово"), u("Успех"), MsgIcon::Information);  // a box with only "ОК" needs no script
+    EXPECT_FALSE(answer);  // the cautious answer all the same
     p.answer(Yes);
     EXPECT_TRUE(p.yesNo(u("Удалить?"), u("Подтвердите"), MsgIcon::Question));
-    EXPECT_EQ(p.texts(), QStringList({u("Удалить?"), u("Готово"), u("Удалить?")}));
+    EXPECT_EQ(p.texts(), QStringList({u("Удалить?"), u("Удалить?")}));
+    EXPECT_EQ(p.unscripted(), 1);
+}
+
+// A box with only "ОК" tells the clerk something: a test that did not expect it fails too.
+TEST(StrictDoubles, AnUnscriptedMessageFailsWithItsText) {
+    StrictPrompter p;
+    EXPECT_NONFATAL_FAILURE(p.message(u("Готово"), u("Успех"), MsgIcon::Information),
+                            "a message nobody scripted: \"Готово\" (caption \"Успех\", ОК)");
+    p.answer(Ok);
+    p.message(u("Готово"), u("Успех"), MsgIcon::Information);
+    EXPECT_EQ(p.texts(), QStringList({u("Готово"), u("Готово")}));
+    EXPECT_EQ(p.unscripted(), 1);
 }
 
 TEST(StrictDoubles, AnUnscriptedWindowFailsWithItsNameAndTitle) {

@@ -199,6 +199,7 @@ TEST(UnsoundSettings, TheProgramRunsOnDefaultsAndClosesWithoutWriting) {
     zorvik::test::ProgramFixture fx;
     fx.folder.write("zelvo.ini", QByteArray("[Options]\r\notkrit=5\r\n\0garbage", 30));
     const QByteArray before = fx.folder.read("zelvo.ini");
+    fx.prompter().answer(Ok);
     fx.start();
     EXPECT_EQ(fx.f1().Label8->text(), "1");
     fx.stop();

@@ -54,6 +54,7 @@ TEST(FolderChooser, SigningProgramFolderWithoutTheProgramWarnsAndStaysOpen) {
     Chooser fx;
     fx.start();
     fx.folder.write("sign/readme.txt", "x");
+    fx.prompter().answer(Ok);
     EXPECT_FALSE(fx.choose(1, fx.folder.path("sign")));
     EXPECT_EQ(fx.f2().LabeledEdit11->text(), fx.folder.path("sign/"));
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("В этой папке файл sbersign.exe не найден!")}));
@@ -80,6 +81,7 @@ TEST(FolderChooser, SaveForTheBankCopiesTheListByteForByte) {
     fx.start();
     fx.folder.write("ZELVO/f1234001.dbf", QByteArray("signed list \x1a\xff", 14));
     fx.folder.write("bank/keep.txt", "x");
+    fx.prompter().answer(Ok);
     EXPECT_TRUE(fx.choose(2, fx.folder.path("bank"), "f1234001.dbf"));
     EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), fx.folder.read("ZELVO/f1234001.dbf"));
     ASSERT_EQ(fx.prompter().records().size(), 1);
@@ -94,6 +96,7 @@ TEST(FolderChooser, NoDisketteWritesNothing) {
     fx.folder.write("ZELVO/f1234001.dbf", "list");
     fx.folder.write("floppy/.keep", "");
     fx.sp.volumes.missing << fx.folder.path("floppy/");
+    fx.prompter().answer(Ok);
     EXPECT_FALSE(fx.choose(2, fx.folder.path("floppy"), "f1234001.dbf"));
     EXPECT_EQ(fx.prompter().texts(), QStringList({u("В дисководе нет дискеты")}));
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Ошибка"));
@@ -112,8 +115,12 @@ TEST(FolderChooser, ANamesakeAnsweredCancelKeepsTheOldFileAndTheSetting) {
               QStringList({u("Файл списка с таким именем уже существует. Заменить?")}));
     EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), "old list");
     EXPECT_FALSE(fx.folder.exists("zelvo.ini"));
-    fx.prompter().answer(Ok);
+    fx.prompter().clear();
+    fx.prompter().answer(Ok);  // replace
+    fx.prompter().answer(Ok);  // told it is copied
     EXPECT_TRUE(fx.choose(2, fx.folder.path("bank"), "f1234001.dbf"));
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u("Файл списка с таким именем уже существует. Заменить?"),
+                                                  u("Файл успешно скопирован!")}));
     EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), "new list");
 }
 
@@ -121,7 +128,8 @@ TEST(FolderChooser, AFailedCopyIsReportedAsAFailure) {
     Chooser fx;
     fx.start();
     fx.folder.write("bank/f1234009.dbf", "old list");
-    fx.prompter().answer(Ok);
+    fx.prompter().answer(Ok);                                            // replace
+    fx.prompter().answer(Ok);                                            // told it failed
     EXPECT_FALSE(fx.choose(2, fx.folder.path("bank"), "f1234009.dbf"));  // no such list in ZELVO/
     ASSERT_EQ(fx.prompter().records().size(), 2);
     EXPECT_TRUE(fx.prompter().records()[1].text.startsWith(u("Не удалось скопировать файл f1234009.dbf")));

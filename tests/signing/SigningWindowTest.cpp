@@ -107,8 +107,10 @@ struct Signing : ProgramFixture {
         lv()->setFocus();
         lv()->setCurrentItem(row(name));
     }
-    void sign(int answer = Ok) {
+    // Answers the carrier question; told: a message follows the run (a failure, the key's age).
+    void sign(int answer = Ok, bool told = false) {
         prompter().answer(answer);
+        if (told) prompter().answer(Ok);
         f11().BitBtn1->click();
     }
     void setKeyFileAge(int days) {
@@ -160,7 +162,7 @@ TEST(SigningWindow, SignOnceThenTwiceThenNoMore) {
     });
     EXPECT_EQ(fx.prompter().texts(), QStringList({u(kAskCarrier1), u(kAskCarrier1), u(kAskCarrier2)}));
     EXPECT_EQ(fx.prompter().records()[0].caption, u("Внимание"));
-    EXPECT_EQ(fx.prompter().unscriptedQuestions(), 0);
+    EXPECT_EQ(fx.prompter().unscripted(), 0);
     // Closing brings back the language the last signing found.
     EXPECT_EQ(fx.languageCalls(), QStringList({"00000409", "00000419", "00000409", "00000419", "00000419"}));
     // The table itself is untouched behind the signatures.
@@ -239,10 +241,11 @@ TEST(SigningWindow, AProgramThatDoesNotStartIsReportedAndTheListShowsTheFile) {
     fx.f2().LabeledEdit11->setText(fx.folder.path("nowhere/"));
     fx.inWindow([&] {
         fx.click("f1234003.dbf");
-        fx.sign();
+        fx.sign(Ok, true);
         EXPECT_EQ(fx.cells("f1234003.dbf"),
                   QStringList({"f1234003.dbf", "003", "1500.5", "7701DEMO-0001 05.03.2024 09:05:07", ""}));
         fx.prompter().answer(Yes);
+        fx.prompter().answer(Ok);
         fx.f11().N4->trigger();
         EXPECT_EQ(fx.cells("f1234003.dbf")[3], u("7701DEMO-0001 05.03.2024 09:05:07"));
     });
@@ -308,9 +311,10 @@ TEST(SigningWindow, ARunThatAddsNoSignatureOrLeavesSignaturesIsReported) {
         fx.inWindow([&] {
             fx.click("f1234001.dbf");
             if (c.signing) {
-                fx.sign();
+                fx.sign(Ok, true);
             } else {
                 fx.prompter().answer(Yes);
+                fx.prompter().answer(Ok);
                 fx.f11().N4->trigger();
             }
         });
@@ -337,6 +341,7 @@ TEST(SigningWindow, WithNoRowChosenSigningOnlyRefreshesAndChecksTheKey) {
         fx.select("f1234004.dbf");
         EXPECT_EQ(fx.f11().windowTitle(), u("Подпись списков"));
         fx.writeList("f1234005.dbf");
+        fx.prompter().answer(Ok);  // the key's age
         fx.f11().BitBtn1->click();
         EXPECT_EQ(fx.column(TForm11::ColFileName), QStringList({"f1234005.dbf", "f1234004.dbf"}));
     });
@@ -369,7 +374,7 @@ TEST(SigningWindow, KeyLifetimeCheckAfterSigning) {
         fx.setKeyFileAge(c.age);
         fx.inWindow([&] {
             fx.click("f1234001.dbf");
-            fx.sign();
+            fx.sign(Ok, !c.message.isEmpty());
         });
         QStringList expected = {u(kAskCarrier1)};
         if (!c.message.isEmpty()) expected << c.message;
@@ -403,10 +408,11 @@ TEST(SigningWindow, SavingASignedListForTheBankCopiesItByteForByte) {
             fx.program().form4().SetCurrentPath(fx.folder.path("bank"));
             fx.program().form4().Button1->click();
         });
+        fx.prompter().answer(Ok);
         fx.f11().BitBtn2->click();
     });
     EXPECT_EQ(fx.modal().titles().last(), u("Укажите путь для сохранения списка"));
-    EXPECT_TRUE(fx.prompter().texts().contains(u("Файл успешно скопирован!")));
+    EXPECT_EQ(fx.prompter().texts(), QStringList({u(kAskCarrier1), u("Файл успешно скопирован!")}));
     const QByteArray signed_ = fx.folder.read("ZELVO/f1234001.dbf");
     EXPECT_TRUE(signed_.contains("BICS"));
     EXPECT_EQ(fx.folder.read("bank/f1234001.dbf"), signed_);
@@ -446,6 +452,7 @@ TEST(SigningWindow, AnUnreadableFileIsReportedAndTheRestIsListed) {
     BankListHeader h;
     writeBankList(fx.folder.path("ZELVO/f1234003.dbf"), h, {});  // 7 records
     fx.append("ZELVO/f1234003.dbf", "\r\n7701DEMO-0001 x BICS\r\n");
+    fx.prompter().answer(Ok);
     fx.inWindow([&] {
         EXPECT_EQ(fx.cells("f1234001.dbf"), QStringList({"f1234001.dbf", "001", "1500.5", "", ""}));
         EXPECT_EQ(fx.cells("f1234002.dbf"), QStringList({"f1234002.dbf", "002", "", "", ""}));

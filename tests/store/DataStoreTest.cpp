@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 using namespace zorvik;
 using zorvik::test::TestFolder;
 
@@ -269,8 +271,8 @@ TEST(DataStore, SearchKeepsTheCurrentRowWhenItStaysInTheResult) {
     EXPECT_EQ(v.RecNo(), 1);  // it was gone from the last result: the cursor is on the first row
 }
 
-// Numbering writes only the rows whose number is wrong, and nothing at all when every number
-// is right; the file and the view agree afterwards.
+// Numbering shows the numbers at once and writes, when asked, only the rows whose number is
+// wrong, and nothing at all when every number is right; the file and the view agree afterwards.
 TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
     TestFolder t;
     const QString path = t.path("baza.mdb");
@@ -308,17 +310,79 @@ TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
     }
     z.SetSort(u("Фамилия ASC"));  // Абрамов, Борисов, Егоров, ёжиков, Сидоров
     const int field = z.FieldIndex(u("№ п/п"));
-    EXPECT_EQ(z.NumberRows(field), 3);
+    z.NumberRows(field);
     QStringList shown;
-    for (int i = 0; i < z.RecordCount(); ++i) shown << z.visibleRow(i).values[field].toString();
+    for (int i = 0; i < z.RecordCount(); ++i) shown << z.valueAt(i, field).toString();
     EXPECT_EQ(shown, QStringList({"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(z.NumberRows(field), 0);
+    EXPECT_EQ(z.WriteNumbers(), 3);
+    QStringList held;
+    for (int i = 0; i < z.RecordCount(); ++i) held << z.visibleRow(i).values[field].toString();
+    EXPECT_EQ(held, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(z.WriteNumbers(), 0);
     store.Close();
     QStringList written = sql("SELECT what FROM written");
     written.sort();
     EXPECT_EQ(written, QStringList({u("Борисов=2"), u("Сидоров=5"), u("ёжиков=4")}));
     EXPECT_EQ(sql("SELECT \"Фамилия\" || '=' || \"№ п/п\" FROM \"Зарплата\" ORDER BY \"№ п/п\""),
               QStringList({u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("ёжиков=4"), u("Сидоров=5")}));
+}
+
+// Kept-back numbers reach the file before anything reads it: a copy made after WritePending,
+// the file while the store is suspended (compaction), the file after Close. Filtered, a row
+// shows its place in the whole list, and that is what goes to the file.
+TEST(DataStore, KeptBackNumbersReachTheFileBeforeItIsRead) {
+    TestFolder t;
+    const QString path = t.path("baza.mdb");
+    auto fileNumbers = [](const QString& file) {
+        return zorvik::test::queryFile(
+            file, u("SELECT \"Фамилия\" || '=' || ifnull(\"№ п/п\", '') FROM \"Зарплата\" ORDER BY 1"));
+    };
+    struct Reader {
+        const char* name;
+        std::function<QStringList(TDataStore&)> read;
+    };
+    const Reader readers[] = {
+        {"a backup after WritePending",
+         [&](TDataStore& s) {
+             s.WritePending();
+             QFile::remove(t.path("copy.mdb"));
+             EXPECT_EQ(s.BackupTo(t.path("copy.mdb")), QString());
+             return fileNumbers(t.path("copy.mdb"));
+         }},
+        {"the file while suspended",
+         [&](TDataStore& s) {
+             s.Suspend();
+             QStringList out = fileNumbers(path);
+             s.Resume();
+             return out;
+         }},
+        {"the file after Close",
+         [&](TDataStore& s) {
+             s.Close();
+             return fileNumbers(path);
+         }},
+    };
+    const QStringList expected = {u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("Сидоров=4")};
+    for (const Reader& r : readers) {
+        QFile::remove(path);
+        TDataStore store(path);
+        store.Open();
+        TTableView& z = store.Zarplata();
+        const int field = z.FieldIndex(u("№ п/п"));
+        z.SetSort(u("Фамилия ASC"));
+        z.NumberRows(field);
+        for (const char* surname : {"Сидоров", "Егоров", "Абрамов", "Борисов"}) {
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(surname));
+            z.SetValue(u("Номер счёта"), u(surname));
+            z.Post();
+            z.SetSort(u("Фамилия ASC"));
+        }
+        z.SetAccountFilter(u("Егоров"));
+        ASSERT_EQ(z.RecordCount(), 1);
+        EXPECT_EQ(z.Text(field), "3") << r.name;
+        EXPECT_EQ(r.read(store), expected) << r.name;
+    }
 }
 
 // The directory reads its names and accounts when a row is first looked at: one row at a time

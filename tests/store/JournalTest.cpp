@@ -138,12 +138,9 @@ TEST(Journal, ConnectionsThatWriteNothingLeaveEveryFileAsItWas) {
         EXPECT_THROW(s.Open(), DataStoreDamaged);
     };
     const Case cases[] = {
-        {"check, closed file", false, false, check},
-        {"check, journal beside", true, false, check},
-        {"browse, closed file", false, false, browse},
-        {"browse, journal beside", true, false, browse},
-        {"damaged, closed file", false, true, refuse},
-        {"damaged, journal beside", true, true, refuse},
+        {"check, closed file", false, false, check},   {"check, journal beside", true, false, check},
+        {"browse, closed file", false, false, browse}, {"browse, journal beside", true, false, browse},
+        {"damaged, closed file", false, true, refuse}, {"damaged, journal beside", true, true, refuse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,4 +177,3 @@ TEST(Journal, ConnectionsThatWriteNothingLeaveEveryFileAsItWas) {
             EXPECT_EQ(left.read(before[i]), bytes[i]) << before[i].toStdString();
     }
 }
-

@@ -49,7 +49,7 @@ static QStringList column(TTableView& v, const char* field) {
     QStringList out;
     const int f = v.FieldIndex(QString::fromUtf8(field));
     for (int i = 0; i < v.RecordCount(); ++i) {
-        const QVariant& x = v.visibleRow(i).values[f];
+        const QVariant x = v.valueAt(i, f);  // as the grid shows it
         out << (x.typeId() == QMetaType::Double ? QString::number(x.toDouble(), 'g', 15) : x.toString());
     }
     return out;

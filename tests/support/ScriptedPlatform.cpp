@@ -14,9 +14,6 @@ int ScriptedPrompter::ask(const QString& text, const QString& caption, MsgIcon i
         r.answer = answers_.front();
         answers_.pop_front();
         r.scripted = true;
-    } else if (buttons == Ok) {
-        r.answer = Ok;
-        r.scripted = true;
     } else {
         r.answer = (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
         r.scripted = false;
@@ -33,7 +30,7 @@ QStringList ScriptedPrompter::texts() const {
     return out;
 }
 
-int ScriptedPrompter::unscriptedQuestions() const {
+int ScriptedPrompter::unscripted() const {
     int n = 0;
     for (const auto& r : records_) n += r.scripted ? 0 : 1;
     return n;

@@ -12,8 +12,8 @@
 
 namespace zorvik {
 
-// Answers from a queue and records every box. A box that offers only "ОК" needs no scripted
-// answer. A question with no scripted answer gets the cautious one (No / Cancel), is recorded as
+// Answers from a queue and records every box. A box with no scripted answer, a message with only
+// "ОК" as much as a question, gets the cautious answer (Cancel / No, else Ok), is recorded as
 // unscripted and is handed to onUnscripted, where a test fails on it.
 class ScriptedPrompter : public Prompter {
 public:
@@ -21,14 +21,14 @@ public:
     void answer(int button) { answers_.push_back(button); }
     const QList<PromptRecord>& records() const { return records_; }
     QStringList texts() const;
-    int unscriptedQuestions() const;
+    int unscripted() const;
     int pendingAnswers() const { return int(answers_.size()); }
     // Forgets the boxes shown so far; answers not used yet stay queued.
     void clear() { records_.clear(); }
     // Called with each box as it is asked, before the answer goes back: lets a test look at
     // the world at the moment a message is shown.
     std::function<void(const PromptRecord&)> onAsk;
-    // Called with each question nobody scripted an answer for.
+    // Called with each box nobody scripted an answer for.
     std::function<void(const PromptRecord&)> onUnscripted;
 
 private:

@@ -19,8 +19,9 @@ std::string buttonsText(int buttons) {
 
 void makeStrict(ScriptedPrompter& prompter) {
     prompter.onUnscripted = [](const PromptRecord& r) {
-        ADD_FAILURE() << "a question nobody scripted: \"" << r.text.toStdString() << "\" (caption \""
-                      << r.caption.toStdString() << "\", " << buttonsText(r.buttons) << ")";
+        ADD_FAILURE() << (r.buttons == Ok ? "a message" : "a question") << " nobody scripted: \""
+                      << r.text.toStdString() << "\" (caption \"" << r.caption.toStdString() << "\", "
+                      << buttonsText(r.buttons) << ")";
     };
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Strict test doubles: a question or a modal window the test did not script fails the test with
-// what was shown, and at the end of the test every scripted answer and window script must have
+// Strict test doubles: a message, a question or a modal window the test did not script fails the
+// test with what was shown, and at the end of the test every scripted answer and window script must have
 // been used.
 #include "support/ScriptedPlatform.h"
 
 namespace zorvik::test {
 
-// Fails the test in progress on every unscripted question or modal window.
+// Fails the test in progress on every unscripted message, question or modal window.
 void makeStrict(ScriptedPrompter& prompter);
 void makeStrict(ScriptedModalRunner& modal);
 // Fails the test in progress for each scripted answer or window script still queued.

@@ -2,6 +2,7 @@
 // A fresh program folder per test, removed afterwards.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zorvik::test {
@@ -18,6 +19,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The first column of every row a query gives on a database file opened read-only, as text
+// (NULL as empty).
+QStringList queryFile(const QString& path, const QString& sql);
 
 // The folder of small data files that show a fault.
 QString fixture(const QString& name);

@@ -33,6 +33,19 @@ bool lockFile(QFile& file, bool exclusive) {
 constexpr std::size_t kPooledBlocks = 64;
 thread_local std::vector<std::unique_ptr<char[]>> blockPool;
 
+// Repeats a partial read or write until the whole range is done.
+template <typename Char, typename Part>
+bool wholeRange(QFile& file, qint64 offset, Char* p, qint64 length, Part part) {
+    if (!file.seek(offset)) return false;
+    while (length > 0) {
+        qint64 n = part(p, length);
+        if (n <= 0) return false;
+        p += n;
+        length -= n;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<char[]> CachedFile::takeBlock() {
@@ -104,22 +117,24 @@ bool CachedFile::inUse(const QString& path) {
 CachedFile::~CachedFile() { dropBlocks(); }
 
 bool CachedFile::readAt(qint64 offset, char* out, qint64 length) {
-    if (!file_.seek(offset)) return false;
-    while (length > 0) {
-        qint64 n = file_.read(out, length);
-        if (n <= 0) return false;
-        out += n;
-        length -= n;
-    }
-    return true;
+    return wholeRange(file_, offset, out, length, [this](char* p, qint64 n) { return file_.read(p, n); });
 }
 
 bool CachedFile::writeAt(qint64 offset, const char* in, qint64 length) {
-    if (!file_.seek(offset)) return false;
+    return wholeRange(file_, offset, in, length,
+                      [this](const char* p, qint64 n) { return file_.write(p, n); });
+}
+
+template <typename Step>
+bool CachedFile::eachBlock(qint64 offset, qint64 length, Step step) {
     while (length > 0) {
-        qint64 n = file_.write(in, length);
-        if (n <= 0) return false;
-        in += n;
+        qint64 index = offset / kBlockSize;
+        qint64 at = offset - index * kBlockSize;
+        qint64 n = std::min(length, kBlockSize - at);
+        Block* b = block(index);
+        if (!b) return false;
+        step(*b, at, n);
+        offset += n;
         length -= n;
     }
     return true;
@@ -132,9 +147,12 @@ CachedFile::Block* CachedFile::block(qint64 index) {
         if (!flush()) return nullptr;
         dropBlocks();
     }
-    std::unique_ptr<char[]> data = takeBlock();
     const qint64 start = index * kBlockSize;
     const qint64 onDisk = std::clamp<qint64>(diskSize_ - start, 0, kBlockSize);
+    // Only a write that grows the file asks for a block past the disk's end: the file is being
+    // written front to back, and a block two behind this one is complete.
+    if (onDisk == 0 && index >= 2) writeBehind(index - 2);
+    std::unique_ptr<char[]> data = takeBlock();
     if (onDisk > 0 && !readAt(start, data.get(), onDisk)) {
         if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(data));
         return nullptr;
@@ -145,6 +163,21 @@ CachedFile::Block* CachedFile::block(qint64 index) {
     blocks_[index].dirty = false;
     ++loaded_;
     return &blocks_[index];
+}
+
+void CachedFile::writeBehind(qint64 index) {
+    // Not the first block: it holds the header, which every append rewrites. A failed write
+    // keeps the block pending, for flush() to report.
+    if (index < 1 || index >= qint64(blocks_.size())) return;
+    Block& b = blocks_[index];
+    const qint64 start = index * kBlockSize;
+    if (!b.data || !b.dirty || start + kBlockSize > size_ || !writeAt(start, b.data.get(), kBlockSize))
+        return;
+    diskSize_ = std::max(diskSize_, start + kBlockSize);
+    // Its memory goes to the next block, which keeps a long table in a few blocks of hot memory.
+    if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(b.data));
+    b = Block{};
+    --loaded_;
 }
 
 bool CachedFile::readSlow(qint64 offset, char* out, qint64 length) {
@@ -161,18 +194,10 @@ bool CachedFile::readSlow(qint64 offset, char* out, qint64 length) {
 }
 
 bool CachedFile::readBlocks(qint64 offset, char* out, qint64 length) {
-    while (length > 0) {
-        qint64 index = offset / kBlockSize;
-        qint64 at = offset - index * kBlockSize;
-        qint64 n = std::min(length, kBlockSize - at);
-        Block* b = block(index);
-        if (!b) return false;
-        std::memcpy(out, b->data.get() + at, n);
+    return eachBlock(offset, length, [&](Block& b, qint64 at, qint64 n) {
+        std::memcpy(out, b.data.get() + at, n);
         out += n;
-        offset += n;
-        length -= n;
-    }
-    return true;
+    });
 }
 
 bool CachedFile::writeSlow(qint64 offset, const char* in, qint64 length) {
@@ -182,20 +207,13 @@ bool CachedFile::writeSlow(qint64 offset, const char* in, qint64 length) {
         size_ = diskSize_ = std::max(diskSize_, offset + length);
         return true;
     }
-    while (length > 0) {
-        qint64 index = offset / kBlockSize;
-        qint64 at = offset - index * kBlockSize;
-        qint64 n = std::min(length, kBlockSize - at);
-        Block* b = block(index);
-        if (!b) return false;
-        std::memcpy(b->data.get() + at, in, n);
-        b->dirty = true;
+    return eachBlock(offset, length, [&](Block& b, qint64 at, qint64 n) {
+        std::memcpy(b.data.get() + at, in, n);
+        b.dirty = true;
         in += n;
         offset += n;
-        length -= n;
         size_ = std::max(size_, offset);
-    }
-    return true;
+    });
 }
 
 bool CachedFile::flush() {

@@ -1,6 +1,7 @@
 #pragma once
 // The open file under a TDBF: an advisory lock for the share mode and, in exclusive mode, a
-// write-back copy of the parts read or written, so a record at a time costs no system call.
+// write-back copy of the parts read or written, so a record at a time costs no system call. A
+// file written front to back goes to the disk a complete 64 KB block at a time.
 #include <QFile>
 #include <QString>
 
@@ -79,10 +80,15 @@ private:
     bool readSlow(qint64 offset, char* out, qint64 length);
     bool writeSlow(qint64 offset, const char* in, qint64 length);
     Block* block(qint64 index);
+    // Writes a complete block to the disk and frees it; a failure leaves it pending.
+    void writeBehind(qint64 index);
     static std::unique_ptr<char[]> takeBlock();
     void dropBlocks();
     bool readAt(qint64 offset, char* out, qint64 length);
     bool readBlocks(qint64 offset, char* out, qint64 length);
+    // Calls step(block, offset in it, length in it) for each block the range covers, in order.
+    template <typename Step>
+    bool eachBlock(qint64 offset, qint64 length, Step step);
     bool writeAt(qint64 offset, const char* in, qint64 length);
 
     QFile file_;

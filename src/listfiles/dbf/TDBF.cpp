@@ -254,10 +254,8 @@ void TDBF::Open() {
         ReadHeader();
         active_ = true;
         buffer_.fill(' ');
-        dirtyFrom_ = kRecordBufferSize;
-        dirtyTo_ = 0;
+        markClean();
         if (recordCount_ > 0) ReadRecord(1);
-        modified_ = false;
     } catch (...) {
         closeFile();  // a file that cannot be read is not left half open
         throw;
@@ -333,9 +331,11 @@ void TDBF::Append() {
         fail("Append: Ошибка сохранения записи");
     header_ = header;
     recordCount_ = count;
-    // Last, without asking the clock again
+    // Last, without asking the clock again; the new record is the blank just written.
     if (modified_) WriteRecord();
-    ReadRecord(recordCount_);
+    std::memcpy(buffer_.data(), blank, recordLength_);
+    recNo_ = recordCount_;
+    markClean();
 }
 
 void TDBF::Post() {
@@ -396,6 +396,20 @@ void TDBF::SetFieldData(int field, const QString& value) {
         QByteArray bytes = toCp1251(value);
         setField(field, bytes.constData(), bytes.size());
         return;
+    }
+    // A text that fits its character field is converted straight into the record buffer; only its
+    // trailing blanks are then left out (the no-break space is one once converted).
+    if (field >= 1 && field <= fieldCount_) {
+        const FieldDef& f = fields_[field - 1];
+        if (f.type == 'C' && value.size() <= f.width) {
+            char* dst = buffer_.data() + f.offset;
+            encodeOem(value.constData(), value.size(), dst);
+            qsizetype size = value.size();
+            while (size > 0 && uchar(dst[size - 1]) <= 0x20) --size;
+            std::memset(dst + size, ' ', f.width - size);
+            fieldChanged(f);
+            return;
+        }
     }
     char small[kRecordBufferSize];
     if (value.size() <= kRecordBufferSize) {
@@ -470,6 +484,16 @@ void TDBF::setField(int field, const char* data, qsizetype size) {
         std::memcpy(dst, data, size);
         std::memset(dst + size, ' ', pad);
     }
+    fieldChanged(f);
+}
+
+void TDBF::markClean() {
+    modified_ = false;
+    dirtyFrom_ = kRecordBufferSize;
+    dirtyTo_ = 0;
+}
+
+void TDBF::fieldChanged(const FieldDef& f) {
     modified_ = true;
     dirtyFrom_ = std::min(dirtyFrom_, f.offset);
     dirtyTo_ = std::max(dirtyTo_, f.offset + f.width);
@@ -519,9 +543,7 @@ void TDBF::ReadRecord(qint32 recNo) {
     if (recNo < 1 || recNo > recordCount_ || !file_->read(recordOffset(recNo), buffer_.data(), recordLength_))
         fail("ReadRecord: Ошибка чтения записи");
     recNo_ = recNo;
-    modified_ = false;
-    dirtyFrom_ = kRecordBufferSize;
-    dirtyTo_ = 0;
+    markClean();
 }
 
 void TDBF::WriteHeader() {
@@ -538,9 +560,7 @@ void TDBF::WriteRecord() {
     // A change made while there is no current record belongs to no record: it is dropped
     // rather than written over the header.
     if (recNo_ < 1 || recNo_ > recordCount_) {
-        modified_ = false;
-        dirtyFrom_ = kRecordBufferSize;
-        dirtyTo_ = 0;
+        markClean();
         return;
     }
     if (!today().isValid() || std::memcmp(&header_[1], todayBytes_.data(), 3) != 0) SetDbfDate(today_);
@@ -553,9 +573,7 @@ void TDBF::WriteRecord() {
     }
     if (from < to && !file_->write(recordOffset(recNo_) + from, buffer_.data() + from, to - from))
         fail("WriteRecord: Ошибка сохранения записи");
-    modified_ = false;
-    dirtyFrom_ = kRecordBufferSize;
-    dirtyTo_ = 0;
+    markClean();
 }
 
 void TDBF::SetDbfDate(const QDate& date) {

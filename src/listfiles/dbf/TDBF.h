@@ -3,7 +3,8 @@
 //
 // Records that First/Last/Next/Prior/Append write go into the component's copy of the file and
 // reach the disk at Post, Close and destruction (at once when the table is opened with
-// Exclusive = false, so that other openers see them). The record buffer itself is written only
+// Exclusive = false, so that other openers see them); a table written front to back also sends
+// each 64 KB of it on as soon as it is complete. The record buffer itself is written only
 // by those moves and by Post: a change made with SetFieldData and followed by Close alone is lost.
 // Exclusive (the default) is an advisory lock no other opener shares; a shared opener shares
 // with other shared ones only.
@@ -124,6 +125,9 @@ private:
     bool dosText() const;
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
+    // The buffer is as the file holds it / a field of it was set.
+    void markClean();
+    void fieldChanged(const FieldDef& f);
 
     const Clock* clock_;
     std::unique_ptr<Clock> ownClock_;
