@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Money.h"
+#include "platform/Prefetch.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
 
@@ -224,7 +225,11 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<Row>& rows) {
     // One pass: each employee row is appended and filled at once, so each record is written once
     // while it is still in the cache, and the total is summed on the way.
     Totaliser total;
-    for (const Row& r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        // The texts of a long list lie all over the heap: those of a row a few ahead are asked for now.
+        if (i + 8 < rows.size())
+            for (const QString* text : textsOf(rows[i + 8])) prefetch(text->constData());
         t.Append();
         int field = 1;
         for (const QString* text : textsOf(r)) put(t, field++, *text);

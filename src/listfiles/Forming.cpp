@@ -2,6 +2,7 @@
 
 #include "platform/BankCodes.h"
 #include "platform/Money.h"
+#include "platform/Prefetch.h"
 #include "platform/Text.h"
 #include "store/TTableView.h"
 
@@ -23,15 +24,6 @@ double number(const QVariant& v) {
         return parseAmount(v.toString(), d) ? d : 0.0;
     }
     return v.toDouble();
-}
-
-// The table's rows lie all over the heap: ask for the next ones while this one is read.
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
 }
 
 // An empty date field reads as its mask "  .  .    ": on paper it is left blank.

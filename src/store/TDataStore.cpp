@@ -183,7 +183,10 @@ void TDataStore::connect() {
     sqlite3* db = nullptr;
     QByteArray p = path_.toUtf8();
     companions_ = Companions(path_);
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // The connection lives on the window thread alone: the engine need not lock it on every call
+    // (a start reads a few hundred thousand values one call each).
+    const int flags =
+        SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         companions_.reset();

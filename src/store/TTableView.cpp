@@ -4,10 +4,12 @@
 #include "store/SqliteErrors.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace zorvik {
 namespace {
@@ -171,6 +173,7 @@ void TTableView::Deactivate() {
     forgetSearches();
     order_.clear();
     rows_.clear();
+    clearBlocks();
     visible_.clear();
     numbersOwed_ = false;
     cur_ = 0;
@@ -192,17 +195,92 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
-void TTableView::setKeys(Row& r) const {
+void TTableView::setKeys(Row& r, bool toBlocks) {
     r.key = r.values[0].toLongLong();
-    r.sortKey = sortKeyOf(r);
+    if (!toBlocks || surnameField_ < 0) {
+        r.sortKey = sortKeyOf(r);
+        return;
+    }
+    const QVariant& v = r.values[surnameField_];
+    if (v.typeId() != QMetaType::QString) {
+        r.sortKey = sortKeyOf(r);
+        return;
+    }
+    const QString& surname = *static_cast<const QString*>(v.constData());
+    char16_t* at = room(surname.size());
+    russianFold(surname, at);
+    r.sortKey = inBlocks(at, surname.size());
+}
+
+namespace {
+constexpr qsizetype kBlockUnits = 32768;
+}  // namespace
+
+char16_t* TTableView::room(qsizetype units) const {
+    if (units > blockLeft_) {
+        const qsizetype size = std::max(units, kBlockUnits);
+        blocks_.push_back(std::make_unique<char16_t[]>(size_t(size)));
+        blockFree_ = blocks_.back().get();
+        blockLeft_ = size;
+    }
+    return blockFree_;
+}
+
+QString TTableView::inBlocks(char16_t* at, qsizetype units) const {
+    // at is what room gave: the free space starts there.
+    blockFree_ = at + units;
+    blockLeft_ -= units;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(at), units);
+}
+
+void TTableView::clearBlocks() {
+    blocks_.clear();
+    blockFree_ = nullptr;
+    blockLeft_ = 0;
+}
+
+namespace {
+// A text that points into blocks_ becomes a copy of its own; any other value stays as it is.
+void own(QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return;
+    QString& t = *static_cast<QString*>(v.data());
+    if (!t.data_ptr().isMutable() && !t.isEmpty()) t.detach();
+}
+}  // namespace
+
+void TTableView::ownTexts(Row& r) const {
+    for (int i = 0; i < r.values.size(); ++i)
+        if (eager_[i]) own(r.values[i]);
 }
 
 QString TTableView::sortKeyOf(const Row& r) const {
     return surnameField_ < 0 ? QString() : russianSortKey(r.values[surnameField_].toString());
 }
 
-QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field,
-                                 QHash<QByteArray, QString>* texts) const {
+namespace {
+// Decodes UTF-8 made of one- and two-byte sequences only (Latin and Cyrillic texts) into out and
+// returns the code units written; -1 for anything else, which QString::fromUtf8 decodes instead.
+qsizetype shortUtf8(const char* bytes, int length, char16_t* out) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype n = 0;
+    for (int i = 0; i < length;) {
+        const unsigned c = b[i];
+        if (c < 0x80) {
+            out[n++] = char16_t(c);
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < length && (b[i + 1] & 0xC0) == 0x80) {
+            out[n++] = char16_t(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            return -1;
+        }
+    }
+    return n;
+}
+}  // namespace
+
+QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts,
+                                 bool toBlocks) const {
     switch (sqlite3_column_type(st, column)) {
         case SQLITE_NULL:
             return {};
@@ -222,6 +300,17 @@ QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field,
                 if (it != texts->constEnd()) return *it;
                 if (texts->size() < 50000)
                     return *texts->insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
+            }
+            if (toBlocks && !schema_.numeric[field]) {
+                // UTF-8 takes at least as many bytes as UTF-16 takes code units.
+                char16_t* at = room(length);
+                qsizetype units = shortUtf8(bytes, length, at);
+                if (units < 0) {
+                    const QString t = QString::fromUtf8(bytes, length);
+                    units = t.size();
+                    std::copy_n(t.utf16(), units, at);
+                }
+                return inBlocks(at, units);
             }
             QString t = QString::fromUtf8(bytes, length);
             if (schema_.numeric[field]) {
@@ -248,6 +337,7 @@ void TTableView::load() {
     visible_.clear();
     cur_ = 0;
     rows_.clear();
+    clearBlocks();
     fetched_ = 0;
     readProblem_.clear();
     orderValid_ = false;
@@ -277,8 +367,9 @@ void TTableView::load() {
         r.complete = complete;
         r.values.resize(complete ? n : eagerWidth_);
         for (int c = 0; c < fieldOf.size(); ++c)
-            r.values[fieldOf[c]] = columnValue(st.s, c, fieldOf[c], shared[fieldOf[c]] ? &texts : nullptr);
-        setKeys(r);
+            r.values[fieldOf[c]] = shared[fieldOf[c]] ? columnValue(st.s, c, fieldOf[c], &texts)
+                                                      : columnValue(st.s, c, fieldOf[c], nullptr, !complete);
+        setKeys(r, !complete);
         rows_.push_back(std::move(r));
     }
     // A page that cannot be read ends the reading with an error, never silently with fewer rows;
@@ -315,6 +406,7 @@ const TTableView::Row& TTableView::fetch(int row) const {
         for (int i = 0; i < n; ++i)
             if (!eager_[i]) r.values[i] = columnValue(st, i, i, nullptr);
     sqlite3_reset(st);
+    ownTexts(r);
     r.complete = true;
     return r;
 }
@@ -342,6 +434,7 @@ void TTableView::materializeAll() const {
         r.values.resize(n);
         for (int i = 0; i < n; ++i)
             if (!eager_[i]) r.values[i] = columnValue(st.s, i, i, shared[i] ? &texts : nullptr);
+        ownTexts(r);
         r.complete = true;
     }
     // A row the file no longer has (it cannot happen while this view is the only writer) still
@@ -349,6 +442,7 @@ void TTableView::materializeAll() const {
     for (Row& r : rows_)
         if (!r.complete) {
             r.values.resize(n);
+            ownTexts(r);
             r.complete = true;
         }
 }
@@ -375,22 +469,27 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// The first eight code units of a sort key as two numbers (missing ones as 0): two keys whose
-// prefixes differ compare as their prefixes do, so most comparisons of a sort are of numbers.
+// Eight code units of a sort key from position at as two numbers (missing ones as 0), and how
+// many of the key's units are left from there (9 for more than eight): two keys whose eight units
+// differ compare as those do, and equal units with the key ending among them decide by length.
 struct KeyPrefix {
     quint64 hi = 0, lo = 0;
+    int rest = 0;
     bool operator==(const KeyPrefix&) const = default;
-    bool operator<(const KeyPrefix& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
 };
-KeyPrefix keyPrefix(const QString& k) {
+KeyPrefix keyPrefix(const QString& k, qsizetype at) {
     KeyPrefix p;
     const qsizetype n = k.size();
-    for (qsizetype i = 0; i < 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
-    for (qsizetype i = 4; i < 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at; i < at + 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
+    for (qsizetype i = at + 4; i < at + 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
+    p.rest = int(std::min<qsizetype>(n - at, 9));
     return p;
 }
 }  // namespace
 
+// The order of before(), eight code units at a time: the rows are sorted by their first eight
+// units as numbers; rows whose units are equal and whose keys go on are sorted again by the next
+// eight. No text is compared as a whole.
 void TTableView::ensureOrder() const {
     if (orderValid_) return;
     struct Item {
@@ -398,11 +497,25 @@ void TTableView::ensureOrder() const {
         int row;
     };
     std::vector<Item> items(size_t(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)] = {keyPrefix(rows_[i].sortKey), i};
-    std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
-        return before(a.row, b.row);
-    });
+    for (int i = 0; i < rows_.size(); ++i) items[size_t(i)].row = i;
+    const auto sortFrom = [this](auto& self, Item* first, Item* last, qsizetype at) -> void {
+        for (Item* i = first; i != last; ++i) i->prefix = keyPrefix(rows_[i->row].sortKey, at);
+        std::sort(first, last, [this](const Item& a, const Item& b) {
+            if (a.prefix.hi != b.prefix.hi) return a.prefix.hi < b.prefix.hi;
+            if (a.prefix.lo != b.prefix.lo) return a.prefix.lo < b.prefix.lo;
+            // Equal units: a key that ends among them comes first, the shorter one first; equal
+            // keys by "key 1". Keys that both go on are sorted by the next units below.
+            if (a.prefix.rest != b.prefix.rest) return a.prefix.rest < b.prefix.rest;
+            return a.prefix.rest < 9 && rows_[a.row].key < rows_[b.row].key;
+        });
+        for (Item* run = first; run != last;) {
+            Item* end = run + 1;
+            while (end != last && end->prefix == run->prefix) ++end;
+            if (run->prefix.rest == 9 && end - run > 1) self(self, run, end, at + 8);
+            run = end;
+        }
+    };
+    sortFrom(sortFrom, items.data(), items.data() + items.size(), 0);
     order_.resize(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) order_[i] = items[size_t(i)].row;
     orderValid_ = true;
@@ -445,22 +558,180 @@ void TTableView::replaceVisible(QVector<int> newVisible, qint64 keepKey) {
     visible_ = std::move(newVisible);
     visibleExact_ = true;
     numbersOwed_ = true;
-    cur_ = 0;
-    if (keepKey >= 0) {
-        for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].key == keepKey) {
-                cur_ = i;
-                break;
-            }
-    }
+    cur_ = keepKey >= 0 ? std::max(0, visiblePosition(keepKey)) : 0;
     eof_ = visible_.isEmpty();
     endVisibleChange();
 }
 
-int TTableView::IndexOfKey(qint64 key) const {
+int TTableView::IndexOfKey(qint64 key) const { return visiblePosition(key); }
+
+int TTableView::visiblePosition(qint64 key) const {
+    const PairIndex& x = index_;
+    if (x.usable && x.keysAscending && visibleExact_ && !sort_.isEmpty()) {
+        // The visible rows are then a part of order_ in its order: the row is found by halving
+        // the table by key and the visible rows by place in the order.
+        const auto row = std::lower_bound(rows_.cbegin(), rows_.cend(), key,
+                                          [](const Row& r, qint64 k) { return r.key < k; });
+        if (row == rows_.cend() || row->key != key) return -1;
+        const int rank = x.rank[int(row - rows_.cbegin())];
+        const auto at = std::lower_bound(visible_.cbegin(), visible_.cend(), rank,
+                                         [&x](int v, int r) { return x.rank[v] < r; });
+        return at != visible_.cend() && x.rank[*at] == rank ? int(at - visible_.cbegin()) : -1;
+    }
     for (int i = 0; i < visible_.size(); ++i)
         if (rows_[visible_[i]].key == key) return i;
     return -1;
+}
+
+namespace {
+// Code units told apart by the pair index: more than real surnames hold.
+constexpr int kMaxLetters = 255;
+constexpr int kPairWidth = kMaxLetters + 1;  // pair of units a, b: a * kPairWidth + b
+
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+}  // namespace
+
+void TTableView::buildIndex() {
+    PairIndex& x = index_;
+    x = {};
+    x.built = true;
+    if (sort_.isEmpty() || surnameField_ < 0) return;
+    ensureOrder();
+    // The keys are copied once into one block, walked as the rows lie in memory; a search puts
+    // its rows in the order through their rank. Each key's text sits apart on the heap: the copy
+    // asks for the keys a little ahead of need.
+    const QVector<Row>& rows = rows_;
+    const int n = int(rows.size());
+    x.keyStart.resize(n + 1);
+    qsizetype total = 0;
+    for (int row = 0; row < n; ++row) total += rows[row].sortKey.size();
+    x.keys.resize(total);
+    char16_t* const keys = x.keys.data();
+    int* const keyStart = x.keyStart.data();
+    qsizetype at = 0;
+    for (int row = 0; row < n; ++row) {
+        constexpr int kAhead = 16;
+        if (row + kAhead < n) prefetch(rows[row + kAhead].sortKey.constData());
+        const QString& k = rows[row].sortKey;
+        keyStart[row] = int(at);
+        std::copy_n(reinterpret_cast<const char16_t*>(k.constData()), k.size(), keys + at);
+        at += k.size();
+    }
+    keyStart[n] = int(at);
+    x.letter.fill(0, 0x10000);
+    quint16* const letter = x.letter.data();
+    int letters = 0;
+    constexpr int pairs = kPairWidth * kPairWidth;
+    QVector<int> stamp(pairs, -1);
+    int* const seen = stamp.data();
+    x.start.fill(0, pairs + 1);
+    int* const start = x.start.data();
+    // Counts each pair once per row, numbering the units as they come.
+    for (int row = 0; row < n; ++row) {
+        int prev = 0;
+        for (int i = keyStart[row]; i < keyStart[row + 1]; ++i) {
+            quint16& l = letter[keys[i]];
+            if (l == 0) {
+                if (letters == kMaxLetters) {
+                    x = {};
+                    x.built = true;
+                    return;
+                }
+                l = quint16(++letters);
+            }
+            const int pair = prev * kPairWidth + l;
+            if (seen[pair] != row) {
+                seen[pair] = row;
+                ++start[pair + 1];
+            }
+            prev = l;
+        }
+    }
+    for (int i = 0; i < pairs; ++i) start[i + 1] += start[i];
+    x.rows.resize(start[pairs]);
+    QVector<int> next(start, start + pairs);
+    int* const fill = next.data();
+    int* const entries = x.rows.data();
+    stamp.fill(-1);
+    for (int row = 0; row < n; ++row) {
+        int prev = 0;
+        for (int i = keyStart[row]; i < keyStart[row + 1]; ++i) {
+            const int l = letter[keys[i]];
+            const int pair = prev * kPairWidth + l;
+            if (seen[pair] != row) {
+                seen[pair] = row;
+                entries[fill[pair]++] = row;
+            }
+            prev = l;
+        }
+    }
+    x.rank.resize(n);
+    for (int pos = 0; pos < n; ++pos) x.rank[order_[pos]] = pos;
+    x.keysAscending = true;
+    for (int i = 1; i < n && x.keysAscending; ++i) x.keysAscending = rows[i - 1].key < rows[i].key;
+    x.usable = true;
+}
+
+bool TTableView::indexedSearch(const QString& folded, const QVector<int>* base, QVector<int>& found) {
+    if (sort_.isEmpty()) return false;
+    if (!index_.built) buildIndex();
+    const PairIndex& x = index_;
+    if (!x.usable) return false;
+    found.clear();
+    QVarLengthArray<int, 64> letters;
+    for (const QChar c : folded) {
+        const int l = x.letter[c.unicode()];
+        if (l == 0) return true;  // no key holds this unit
+        letters.push_back(l);
+    }
+    const int* const start = x.start.constData();
+    const int* const entries = x.rows.constData();
+    const int* const rank = x.rank.constData();
+    auto holds = [&x, &folded](int row) {
+        const int from = x.keyStart[row];
+        return QStringView(x.keys.constData() + from, x.keyStart[row + 1] - from).contains(folded);
+    };
+    // The rows found are put in the order through one bit per place in it.
+    QVector<quint64> bits((order_.size() + 63) / 64, 0);
+    quint64* const b = bits.data();
+    auto mark = [b, rank](int row) { b[rank[row] >> 6] |= quint64(1) << (rank[row] & 63); };
+    if (letters.size() == 1) {
+        // Every row holding the unit: the rows of the pairs that end in it.
+        for (int a = 0; a <= kMaxLetters; ++a) {
+            const int pair = a * kPairWidth + letters[0];
+            for (int i = start[pair]; i < start[pair + 1]; ++i) mark(entries[i]);
+        }
+    } else {
+        // The rows of the text's rarest pair are the only candidates (a text of two units is
+        // that pair); an earlier result with fewer rows is read instead, already in the order.
+        int best = -1;
+        for (int i = 1; i < letters.size(); ++i) {
+            const int pair = letters[i - 1] * kPairWidth + letters[i];
+            if (best < 0 || start[pair + 1] - start[pair] < start[best + 1] - start[best]) best = pair;
+        }
+        if (base && base->size() < start[best + 1] - start[best]) {
+            found.reserve(base->size());
+            for (const int row : *base)
+                if (holds(row)) found.push_back(row);
+            return true;
+        }
+        const bool exact = letters.size() == 2;
+        for (int i = start[best]; i < start[best + 1]; ++i)
+            if (exact || holds(entries[i])) mark(entries[i]);
+    }
+    qsizetype count = 0;
+    for (const quint64 w : std::as_const(bits)) count += std::popcount(w);
+    found.reserve(count);
+    const int* const order = order_.constData();
+    for (int w = 0; w < bits.size(); ++w)
+        for (quint64 v = b[w]; v != 0; v &= v - 1) found.push_back(order[w * 64 + std::countr_zero(v)]);
+    return true;
 }
 
 void TTableView::setCurrent(int index) {
@@ -498,7 +769,9 @@ QVariant TTableView::Value(int pos) const {
         throw DataStoreError(QString::fromUtf8("Неверный номер поля: %1").arg(pos));
     if (state_ != State::Browse) return pending_.values[pos];
     if (visible_.isEmpty()) return {};
-    return valueAt(cur_, pos);
+    QVariant v = valueAt(cur_, pos);
+    own(v);
+    return v;
 }
 
 QString TTableView::Text(int pos) const {
@@ -892,7 +1165,9 @@ void TTableView::SetSurnameFilter(const QString& text) {
     }
     filter_ = Filter::Surname;
     filterLower_ = folded;
-    if (!base) {
+    if (QVector<int> found; indexedSearch(folded, base, found)) {
+        replaceVisible(std::move(found), keep);
+    } else if (!base) {
         rebuild(keep);
     } else {
         QVector<int> v;

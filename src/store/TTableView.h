@@ -9,7 +9,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -134,7 +136,8 @@ public:
     // WriteNumbers has put them there.
     const Row& visibleRow(int index) const { return materialized(visible_[index]); }
     // One field of a visible row as the view shows it; reads the rest of the row only when the
-    // field needs it.
+    // field needs it. A text of a row not read whole points into the view's own blocks (see
+    // blocks_): copy it (QString::detach) to keep it past the next reading of the table.
     QVariant valueAt(int index, int pos) const {
         if (pos == numberField_) return runningNumber(index);
         return storedValue(visible_[index], pos);
@@ -164,7 +167,18 @@ private:
     void replaceVisible(QVector<int> newVisible, qint64 keepKey);
     void beginVisibleChange();
     void endVisibleChange();
-    void forgetSearches() { searches_.clear(); }
+    // The earlier results and the pair index go whenever rows, surnames or the order change.
+    void forgetSearches() {
+        searches_.clear();
+        index_ = {};
+    }
+    // The sorted rows whose surname key contains folded (non-empty), found through the pair
+    // index, or by reading base (an earlier result that holds them all) when that is shorter;
+    // false when the index cannot answer (no sort, too many distinct code units).
+    bool indexedSearch(const QString& folded, const QVector<int>* base, QVector<int>& found);
+    void buildIndex();
+    // Position among the visible rows of the row with this key, -1 when it is not shown.
+    int visiblePosition(qint64 key) const;
     bool passes(int row) const;
     // The row with every field: a row read at load with its key fields only gets the rest from
     // the file now (one statement; many such rows at once read the whole table in one pass).
@@ -177,12 +191,19 @@ private:
                                                                     : materialized(row).values[pos];
     }
     void materializeAll() const;
-    QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts) const;
+    // texts: shared copies of repeated texts; inBlocks: a text goes to blocks_ (read at load).
+    QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts,
+                         bool inBlocks = false) const;
+    char16_t* room(qsizetype units) const;                  // space in blocks_ for so many code units
+    QString inBlocks(char16_t* at, qsizetype units) const;  // takes up what room gave
+    void ownTexts(Row& r) const;                            // the row's texts copied out of blocks_
+    void clearBlocks();
     void exec(const char* sql);
     void requireActive() const;
     void setCurrent(int index);
     QString sortKeyOf(const Row& r) const;
-    void setKeys(Row& r) const;       // sortKey and searchKey from the row's surname
+    // sortKey and key from the row's values; inBlocks: the sort key goes to blocks_ (at load).
+    void setKeys(Row& r, bool inBlocks = false);
     bool before(int a, int b) const;  // rows_ indexes, in the sort order
     void ensureOrder() const;
     // The visible rows the view shows unfiltered: what the running numbers count.
@@ -204,6 +225,13 @@ private:
     // count, number and total are read when a row is first looked at (a directory of a hundred
     // thousand employees is shown a screen at a time).
     mutable QVector<Row> rows_;
+    // The texts read at load (surnames, account numbers, running numbers) and the sort keys of
+    // those rows, a few thousand to a block, each a QString::fromRawData into it: one allocation
+    // for thousands of texts. The blocks go with the rows (load, Deactivate); a row read whole
+    // owns its values again (ownTexts), and Value hands out copies.
+    mutable std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    mutable char16_t* blockFree_ = nullptr;
+    mutable qsizetype blockLeft_ = 0;
     QVector<bool> eager_;  // per field: read at load
     int eagerWidth_ = 0;   // values of a row read at load: up to the last eager field
     mutable sqlite3_stmt* fetchStmt_ = nullptr;
@@ -225,6 +253,22 @@ private:
         QVector<int> visible;
     };
     QVector<Search> searches_;
+    // Where each pair of adjacent code units of the sort keys occurs, built at the first search
+    // after the rows or their order changed: a keystroke reads the rows that hold the text's
+    // rarest pair instead of every row. A key's first unit pairs with "start of key" (0), so
+    // every unit of every key is the second of some pair.
+    struct PairIndex {
+        bool built = false;
+        bool usable = false;
+        QVector<char16_t> keys;      // the rows' sort keys one after another
+        QVector<int> keyStart;       // rows_ index -> its key's start in keys (and one past)
+        QVector<quint16> letter;     // code unit -> its number (1...), 0: in no key
+        QVector<int> start;          // per pair: its first entry in rows
+        QVector<int> rows;           // rows_ indexes, ascending within each pair
+        QVector<int> rank;           // rows_ index -> position in order_
+        bool keysAscending = false;  // rows_ ascend by "key 1": a key is found by halving
+    };
+    PairIndex index_;
     int surnameField_ = -1, accountField_ = -1;
     int batchDepth_ = 0;
     bool ownsTransaction_ = false;

@@ -81,7 +81,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const QVariant& v = view_.valueAt(index.row(), c.field);
     if (!v.isValid() || v.isNull()) return QString();
     if (c.money) return amountTwoDecimals(v.toDouble());
-    return v.toString();
+    // A text read at load points into the view's own blocks: the grid hands out a copy.
+    QString text = v.toString();
+    text.detach();
+    return text;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {

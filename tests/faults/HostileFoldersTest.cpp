@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,15 @@ void dated(const QString& path, const QDateTime& t) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+// A list of one employee under the payment order number, dated 01.02.2024, its folder made.
+void oneEmployeeList(const QString& path, const QString& orderNumber) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    BankListHeader h = sampleBankListHeader();
+    h.paymentOrderNumber = orderNumber;
+    h.paymentOrderDate = "01.02.2024";
+    writeBankList(path, h, {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
 }
 
 // A folder of list files with strays among them: a list of 2023, a broken link, a file dated
@@ -71,12 +81,7 @@ TEST(HostileFolders, ArchivingMovesOnlyDatedListsAndLeavesStraysWhereTheyAre) {
 // filling never waits on it, and the other files are read.
 TEST(HostileFolders, TheListsWindowNamesAStrayAndReadsTheRest) {
     TestFolder t;
-    QDir().mkpath(t.path("ZELVO"));
-    BankListHeader h = sampleBankListHeader();
-    h.paymentOrderNumber = "5";
-    h.paymentOrderDate = "01.02.2024";
-    writeBankList(t.path("ZELVO/f0001001.dbf"), h,
-                  {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
+    oneEmployeeList(t.path("ZELVO/f0001001.dbf"), "5");
     makeFifo(t.path("ZELVO/f0001002.dbf"));
     QStringList errors;
     const std::vector<TListFileInfo> rows =
@@ -158,12 +163,7 @@ TEST(HostileFolders, ImportAndSignatureFilesMustBeRegularFiles) {
 TEST(HostileFolders, AListWithAnUndecodableNameIsListedAndEveryCommandReachesIt) {
     TestFolder t;
     const ProgramFolder folder(t.dir());
-    QDir().mkpath(t.path("ZELVO"));
-    BankListHeader h = sampleBankListHeader();
-    h.paymentOrderNumber = "9";
-    h.paymentOrderDate = "01.02.2024";
-    writeBankList(t.path("ZELVO/plain.dbf"), h,
-                  {{"1", "40817810000000000001", u("Ли"), u("Ян"), u("Ли"), 10}});
+    oneEmployeeList(t.path("ZELVO/plain.dbf"), "9");
     const QByteArray real = QFile::encodeName(t.path("ZELVO/")) +
                             "\xcf\xf0\xe8\xec\xe5\xf0"
                             "001.dbf";

@@ -284,7 +284,7 @@ TEST(XlsRecords, WhatFreeXlDoesNotTellIsReadFromTheBooksRecords) {
     EXPECT_EQ(importErrorOf([] { xls::bookFacts("\x09\x08\x10"); }),
               u("Книга Excel 97–2003 (.xls) повреждена или обрезана."));
     EXPECT_NO_THROW(xls::bookFacts(globals + sheet.left(sheet.size() / 2)));
-    EXPECT_TRUE(xls::workbookStream(readBytes(bookFixture(u("employees.xls")))).startsWith(bof().left(6)));
+    EXPECT_TRUE(xls::workbookStream(readAll(bookFixture(u("employees.xls")))).startsWith(bof().left(6)));
 }
 
 namespace {

@@ -11,16 +11,6 @@ namespace zorvik::test {
 QString importFixture(const QString& name) { return fixture("import/" + name); }
 QString bookFixture(const QString& name) { return fixture("books/" + name); }
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 void writeDbf(const QString& path, const QStringList& fields, const std::vector<QStringList>& records,
               bool dos, quint8 languageByte) {
     {
@@ -35,9 +25,9 @@ void writeDbf(const QString& path, const QStringList& fields, const std::vector<
         }
         t.Close();
     }
-    QByteArray b = readBytes(path);
+    QByteArray b = readAll(path);
     b[29] = char(languageByte);
-    writeBytes(path, b);
+    writeAll(path, b);
 }
 
 std::vector<QStringList> texts(const ImportTable& t) {

@@ -178,7 +178,7 @@ TEST(ImportWindow, BankTablesAndTextListsFillTheSameColumns) {
 TEST(ImportWindow, AFileThatCannotBeReadIsReportedAndNothingIsAdded) {
     ImportFx fx;
     fx.start();
-    const QByteArray xlsx = readBytes(importFixture(u("employees.xlsx")));
+    const QByteArray xlsx = readAll(importFixture(u("employees.xlsx")));
     fx.folder.write("cut.xlsx", xlsx.left(xlsx.size() / 2));
     QByteArray noise(3000, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);

@@ -104,7 +104,7 @@ TEST(PayrollWorkbook, NoToTheQuestionOrNoFileLeavesTheListAsItWas) {
 TEST(PayrollWorkbook, AFileThatGivesNoPayrollChangesNothingAndAsksNothing) {
     PayrollFx fx;
     fx.startWithList();
-    const QByteArray xlsx = readBytes(importFixture(u("payroll.xlsx")));
+    const QByteArray xlsx = readAll(importFixture(u("payroll.xlsx")));
     fx.folder.write("cut.xlsx", xlsx.left(xlsx.size() * 2 / 3));
     QByteArray noise(2048, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 31337 + 7) % 253);

@@ -252,7 +252,7 @@ TEST(XlsxFile, FirstSheetOfAWorkbookWrittenByOpenpyxl) {
 }
 
 TEST(XlsxFile, SizeLimitsStopAPartThatUnpacksTooFar) {
-    const QByteArray bytes = readBytes(importFixture(u("employees.xlsx")));
+    const QByteArray bytes = readAll(importFixture(u("employees.xlsx")));
     XlsxLimits small;
     small.maxEntryBytes = 2000;  // the sheet is larger unpacked
     EXPECT_EQ(importErrorOf([&] { readXlsx(bytes, small); }),
@@ -293,14 +293,14 @@ TEST(DbfFile, CodePageByTheLanguageByteOrByTheText) {
         SCOPED_TRACE(c.what);
         const QString path = folder.path("bank.dbf");
         writeDbf(path, fields, records, c.dos, c.language);
-        const QByteArray before = readBytes(path);
+        const QByteArray before = readAll(path);
         const ImportTable t = readImportFile(path).sheets[0];
         EXPECT_EQ(t.format, u(c.format));
         EXPECT_TRUE(t.firstRowNames);
         std::vector<QStringList> expected = {fields};
         expected.insert(expected.end(), records.begin(), records.end());
         EXPECT_EQ(texts(t), expected);
-        EXPECT_EQ(readBytes(path), before);  // the bank's file is never written
+        EXPECT_EQ(readAll(path), before);  // the bank's file is never written
     }
 }
 
@@ -308,10 +308,10 @@ TEST(DbfFile, DeletedRecordsAreLeftOutAndAFileWithAnotherNameIsKnownByItsHeader)
     TestFolder folder;
     const QString path = folder.path("bank.dbf");
     writeDbf(path, {u("FAM"), u("LS")}, {{u("Удалённый"), u("1")}, {u("Живой"), u("2")}}, true, 0x26);
-    QByteArray b = readBytes(path);
+    QByteArray b = readAll(path);
     const int headerLength = uchar(b[8]) | (uchar(b[9]) << 8);
     b[headerLength] = '*';  // the first record is deleted
-    writeBytes(folder.path("bank.s01"), b);
+    writeAll(folder.path("bank.s01"), b);
     const ImportTable t = readImportFile(folder.path("bank.s01")).sheets[0];
     EXPECT_EQ(t.kind, ImportTable::Kind::Dbf);
     ASSERT_EQ(t.rows.size(), 2);
@@ -323,7 +323,7 @@ TEST(DbfFile, DeletedRecordsAreLeftOutAndAFileWithAnotherNameIsKnownByItsHeader)
 
 TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
     TestFolder folder;
-    const QByteArray xlsx = readBytes(importFixture(u("employees.xlsx")));
+    const QByteArray xlsx = readAll(importFixture(u("employees.xlsx")));
     ASSERT_GT(xlsx.size(), 1000);
     // Bytes changed inside the packed sheet: the first local header naming it, then its data.
     QByteArray corrupt = xlsx;
@@ -334,7 +334,7 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
     {
         writeDbf(folder.path("full.dbf"), {u("FAM"), u("LS")}, {{u("Иванов"), u("1")}, {u("Петров"), u("2")}},
                  true, 0x26);
-        dbf = readBytes(folder.path("full.dbf"));
+        dbf = readAll(folder.path("full.dbf"));
     }
     struct Case {
         const char* file;
@@ -353,14 +353,14 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
         {"cut.dbf", dbf.left(dbf.size() - 20), "Таблица DBF повреждена или обрезана."},
         {"old.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + randomBytes(500, 4),
          "Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."},
-        {"cut.xls", readBytes(bookFixture(u("employees.xls"))).left(3000),
+        {"cut.xls", readAll(bookFixture(u("employees.xls"))).left(3000),
          "Это не книга Excel 97–2003 (.xls): в файле нет книги, или он повреждён."},
-        {"secret.xls", readBytes(bookFixture(u("employees_password.xls"))),
+        {"secret.xls", readAll(bookFixture(u("employees_password.xls"))),
          "Книга Excel 97–2003 (.xls) защищена паролем, её нельзя прочитать. Откройте её в Excel или "
          "LibreOffice, сохраните без пароля и откройте снова."},
         {"x.xls", "это не книга",
          "Это не книга Excel 97–2003 (.xls): файл повреждён, обрезан или другого вида."},
-        {"cut.ods", readBytes(bookFixture(u("employees.ods"))).left(4000),
+        {"cut.ods", readAll(bookFixture(u("employees.ods"))).left(4000),
          "Книга OpenDocument (.ods) повреждена или обрезана."},
         {"x.ods", "это не книга",
          "Это не книга OpenDocument (.ods): файл повреждён, обрезан или другого вида."},
@@ -371,7 +371,7 @@ TEST(BadFiles, EachGivesAMessageNamingTheFileAndWhatIsWrong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = folder.path(u(c.file));
-        writeBytes(path, c.bytes);
+        writeAll(path, c.bytes);
         EXPECT_EQ(importErrorOf([&] { readImportFile(path); }),
                   u("Не удалось прочитать файл «%1».\n%2").arg(u(c.file), u(c.reason)));
     }
@@ -388,7 +388,7 @@ TEST(BadFiles, ABookThatOverrunsTheXlsLibraryIsOnlyDamaged) {
 }
 
 TEST(BadFiles, NoTruncationOfAWorkbookReadsAsAWorkbook) {
-    const QByteArray xlsx = readBytes(importFixture(u("employees.xlsx")));
+    const QByteArray xlsx = readAll(importFixture(u("employees.xlsx")));
     for (qsizetype n = 0; n < xlsx.size(); n += 97) {
         SCOPED_TRACE(n);
         EXPECT_NE(importErrorOf([&] { readImportBytes(xlsx.left(n), u("cut.xlsx")); }), u("(no error)"));

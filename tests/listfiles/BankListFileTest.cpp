@@ -1,5 +1,6 @@
 // The bank list file: its name, its rows and cells as the bank reads them, the checks before
 // writing, the replacement of an old list, and reading a list back.
+#include "ListFileTest.h"
 #include "listfiles/BankListFile.h"
 #include "listfiles/dbf/TDBF.h"
 #include "platform/CodePage.h"
@@ -36,14 +37,6 @@ BankListHeader sampleHeader() {
     return h;
 }
 
-std::vector<BankListRow> sampleRows() {
-    return {
-        {"1", "40817810000000000001", u("Ёжикова"), u("Алёна"), u("Петровна"), 1500},
-        {"2", "40817810000000000002", u("Іванченко"), u("Пётр"), u("Сергеевич"), 1234.5},
-        {"3", "40817810000000000003", u("Щукин-Пересветов"), u("Ян"), QString(), 99.999},
-    };
-}
-
 // Every cell of the list as the bank should see it, row by row.
 std::vector<std::array<QString, 7>> expectedCells(const BankListHeader& h,
                                                   const std::vector<BankListRow>& rows) {
@@ -66,16 +59,7 @@ std::vector<std::array<QString, 7>> expectedCells(const BankListHeader& h,
     return c;
 }
 
-class BankListTest : public ::testing::Test {
-protected:
-    TestFolder folder;
-    FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
-    QString path = folder.path("f1234001.dbf");
-
-    QStringList folderEntries() const {
-        return QDir(folder.dir()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    }
-};
+using BankListTest = ListFileTest;
 
 TEST(BankListName, NumberIsThreeDigitsAndResetOutsideOneTo999) {
     struct Case {
@@ -306,7 +290,7 @@ TEST_F(BankListTest, ThirtyCharactersFitAndThirtyOneAreRefusedBeforeWriting) {
         EXPECT_EQ(errorOf([&] { writeBankList(path, h, r, &clock); }), u(c.message));
         EXPECT_EQ(readAll(path), old);  // the old list stays
     }
-    EXPECT_EQ(folderEntries(), QStringList({"f1234001.dbf"}));
+    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));
 }
 
 TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
@@ -321,12 +305,12 @@ TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
         EXPECT_NE(err, u("(no error)"));
     }
     EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(folderEntries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
+    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
 
     writeBankList(path, sampleHeader(), many, &clock);
     EXPECT_EQ(readBankList(path).employeeCount, 50);
     EXPECT_EQ(readAll(path).size(), 258 + 57 * 211);
-    EXPECT_EQ(folderEntries(), QStringList({"f1234001.dbf"}));
+    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));
 }
 
 TEST_F(BankListTest, AListOpenElsewhereIsNotReplaced) {
@@ -340,7 +324,7 @@ TEST_F(BankListTest, AListOpenElsewhereIsNotReplaced) {
                 "другой программой"));
     holder.Close();
     EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(folderEntries(), QStringList({"f1234001.dbf"}));
+    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));
 }
 
 TEST_F(BankListTest, TheReaderGivesTheValuesOtherWindowsRelyOn) {

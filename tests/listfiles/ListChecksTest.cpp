@@ -1,5 +1,6 @@
 // The checks a list file goes through once written: read back against what was meant, and its
 // rows summed against its own total row.
+#include "ListFileTest.h"
 #include "listfiles/BankListFile.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
@@ -35,24 +36,14 @@ BankListHeader header() {
     return h;
 }
 
-class ListChecks : public ::testing::Test {
+class ListChecks : public ListFileTest {
 protected:
-    TestFolder folder;
-    FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
-    QString path = folder.path("f1234001.dbf");
-    std::vector<BankListRow> rows = {
-        {"1", "40817810000000000001", u("Ёжикова"), u("Алёна"), u("Петровна"), 1500},
-        {"2", "40817810000000000002", u("Іванченко"), u("Пётр"), u("Сергеевич"), 1234.5},
-        {"3", "40817810000000000003", u("Щукин"), u("Ян"), QString(), 99.999},
-    };
+    std::vector<BankListRow> rows = sampleRows();
     std::vector<BankListRowRef> refs() const {
         std::vector<BankListRowRef> out;
         for (const BankListRow& r : rows)
             out.push_back({&r.number, &r.account, &r.surname, &r.name, &r.patronymic, r.amount});
         return out;
-    }
-    QStringList entries() const {
-        return QDir(folder.dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 };
 

@@ -417,6 +417,18 @@ TEST_F(TDBFTest, ConvertCodePageTakesTheDosCodePageRules) {
         if (c == 0x00A0) continue;
         ASSERT_EQ(ConvertCodePage(QString(QChar(c))), toCp866(QString(QChar(c)))) << int(c);
     }
+    // The same in long texts, each character at every place of a run of eight and among
+    // letters and digits, which are converted eight at a time.
+    QString every;
+    for (char16_t c = 0; c < 0xFFFF; ++c) every += u("Ёж9Я") + QChar(c) + u("яА1") + QChar(c) + u("р");
+    for (qsizetype from : {0, 1, 3, 7}) {
+        const QString text = every.mid(from);
+        QByteArray expected = toCp866(text);
+        expected.replace('\xFF', ' ');  // the no-break space, the one character that differs
+        ASSERT_EQ(ConvertCodePage(text), expected) << from;
+    }
+    for (const char* text : {"Ё", "ёлка", "Щербаков", "Щербаков ", "Иванов-Петров9", "0123456789012345678"})
+        EXPECT_EQ(ConvertCodePage(u(text)), toCp866(u(text))) << text;
     for (int b = 0x80; b < 0x100; ++b) {  // each byte reads as one character and comes back
         QByteArray one(1, char(b));
         if (b == 0xFF) continue;  // the no-break space comes back as a plain space

@@ -1,4 +1,5 @@
 #include "platform/Text.h"
+#include "store/Collation.h"
 #include "store/TDataStore.h"
 #include "support/TestFolder.h"
 
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace zorvik;
 using zorvik::test::TestFolder;
@@ -147,6 +150,53 @@ TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
     EXPECT_EQ(z.visibleRow(0).values[1].toString(), u("Аксёнов"));
 }
 
+TEST(DataStore, SortOrderOfLongAndAlikeSurnames) {
+    // The sort goes eight code units at a time: surnames alike in their first eight or sixteen
+    // units, ending exactly there or one unit later, with a NUL or units above U+7FFF (a
+    // surrogate pair) where a shorter one ends, each twice (ties by "key 1"), in scrambled order.
+    // The view's order is that of the folded texts compared whole, ties in the order added.
+    const QString base = u("Соколовски");
+    const QStringList forms = {base + u("йпетров"),
+                               base + u("й"),
+                               u("Соколовс"),
+                               u("Соколов"),
+                               u("соколовс") + QChar(0),
+                               u("Соколовс") + QChar(0) + u("а"),
+                               u("СОКОЛОВС") + QChar(0xfb01),
+                               u("Соколовс") + QString::fromUcs4(U"\U0001F600"),
+                               u("Соколовсаааааааа"),
+                               u("Соколовсааааааааа"),
+                               u("Соколовсаааааааа") + QChar(0),
+                               u("Соколовсааааааааб"),
+                               u("СоколовсААААААААа1"),
+                               u("Соколовсёааааааа"),
+                               u("Соколовсеааааааа"),
+                               u("Ёлкин"),
+                               QString(),
+                               u("а"),
+                               u("Сок")};
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    QStringList added;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < forms.size(); ++i) {
+            const QString& s = forms[(i * 7 + round * 3) % forms.size()];
+            v.Insert();
+            v.SetValue(u("Фамилия"), s);
+            v.Post();
+            added << s;
+        }
+    v.SetSort(u("Фамилия ASC"));
+    QStringList expected = added;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return russianSortKey(a).compare(russianSortKey(b)) < 0;
+    });
+    ASSERT_EQ(v.RecordCount(), added.size());
+    EXPECT_EQ(surnames(v), expected);
+}
+
 TEST(DataStore, SortKeepsTheCurrentRecord) {
     TestFolder t;
     TDataStore store(t.path("baza.mdb"));
@@ -249,6 +299,84 @@ TEST(DataStore, SearchWhileTypingMatchesAFreshSearch) {
     v.ClearFilter();
     all = surnames(v);
     for (const char* text : {"иван", "ива", "и"}) type(text, "after a delete");
+}
+
+namespace {
+// The search rule written out on its own: the surname contains the text, case folded, "ё" as "е".
+QString folded(const QString& s) { return s.toLower().replace(u("ё"), u("е")); }
+
+// Every step of typing each text and backspacing it away again shows exactly the rows of `rows`
+// (the table in the view's order) that the rule keeps, with the current row kept when it stays.
+void typeAndBackspace(TTableView& v, const QStringList& rows, const QStringList& texts, const char* what) {
+    for (const QString& text : texts) {
+        QStringList steps;
+        for (qsizetype n = 1; n <= text.size(); ++n) steps << text.left(n);
+        for (qsizetype n = text.size() - 1; n >= 1; --n) steps << text.left(n);
+        for (const QString& step : std::as_const(steps)) {
+            const bool hadRow = v.RecordCount() > 0;
+            const qint64 before = hadRow ? v.Key() : -1;
+            const bool stays = hadRow && folded(v.Text(u("Фамилия"))).contains(folded(step));
+            v.SetSurnameFilter(step);
+            QStringList want;
+            for (const QString& s : rows)
+                if (folded(s).contains(folded(step))) want << s;
+            ASSERT_EQ(surnames(v), want) << what << ": " << qPrintable(step);
+            if (stays) {
+                EXPECT_EQ(v.Key(), before) << what << ": " << qPrintable(step);
+                EXPECT_EQ(v.IndexOfKey(before), v.RecNo() - 1);
+            } else if (!want.isEmpty()) {
+                EXPECT_EQ(v.RecNo(), 1) << what << ": " << qPrintable(step);
+                EXPECT_EQ(v.IndexOfKey(before), -1);
+            }
+        }
+        v.SetSurnameFilter(QString());
+    }
+}
+}  // namespace
+
+// The search of the sorted directory answers from an index of the keys; it must show exactly
+// what reading every surname shows, for the surnames and texts where folding could go wrong.
+TEST(DataStore, IndexedSearchShowsWhatReadingEverySurnameShows) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    for (const char* s :
+         {"Ёлкин",    "ёлкина", "ЕЛКИН",    "Елькин", "Клёнов",   "Римский-Корсаков", "Мамин-Сибиряк",
+          "Де Голль", "Smith",  "SMITHSON", "smit",   "О'Нил",    "Иванов2",          "123",
+          "",         "Ж",      "жж",       "Ааааа",  "Иванов_1", "100%ный",          "Ли\U0001F600",
+          "Ли",       "ЁЁ",     "ее"})
+        addEmployee(v, s);
+    v.Insert();  // and one with no surname at all
+    v.SetValue(u("Имя"), u("Безфамильный"));
+    v.Post();
+    const QStringList texts = {u("ёлкин"),     u("ЕЛ"),     u("Ё"),  u("е"),    u("ее"), u("ЁЁЁ"),
+                               u("Римский-К"), u("-с"),     u("й-"), u("де г"), u(" "),  u("smithsonian"),
+                               u("MIT"),       u("'н"),     u("2"),  u("1234"), u("ж"),  u("жжж"),
+                               u("аааааа"),    u("_1"),     u("%н"), u("ли😀"),  u("😀"),  u("щука"),
+                               u("ёлкинаа"),   u("ИВАНОВ2")};
+    v.SetSort(u("Фамилия ASC"));
+    typeAndBackspace(v, surnames(v), texts, "sorted");
+    // The same texts over the table in its own order, where the search reads every row.
+    v.SetSort(QString());
+    typeAndBackspace(v, surnames(v), texts, "table order");
+}
+
+// More distinct characters than the index tells apart: the search still finds every row.
+TEST(DataStore, SearchOverManyDistinctCharactersStillFindsEveryRow) {
+    TestFolder t;
+    TDataStore store(t.path("baza.mdb"));
+    store.Open();
+    TTableView& v = store.BookName();
+    v.BeginBatch();
+    for (int i = 0; i < 300; ++i) {
+        v.Insert();
+        v.SetValue(u("Фамилия"), QString(QChar(0x4E00 + i)) + u("ов"));
+        v.Post();
+    }
+    v.EndBatch();
+    v.SetSort(u("Фамилия ASC"));
+    typeAndBackspace(v, surnames(v), {QString(QChar(0x4E00 + 7)) + u("о"), u("ов")}, "many characters");
 }
 
 TEST(DataStore, SearchKeepsTheCurrentRowWhenItStaysInTheResult) {
@@ -425,6 +553,73 @@ TEST(DataStore, RowsReadOnDemandShowTheirOwnValues) {
     v.SetSort(u("Фамилия ASC"));
     for (int recNo = 1; recNo <= v.RecordCount(); ++recNo) expectRow(recNo);  // past the one-by-one reads
     EXPECT_EQ(v.RecordCount(), 600);
+}
+
+TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
+    // The texts read at load sit in blocks of the view's own: every kind of stored text comes
+    // back as the engine's UTF-8 decodes, over more rows than one block holds, and a text taken
+    // out of the view stays whole after the view has read its table again.
+    const QList<QByteArray> texts = {"Иванов",
+                                     "Smith",
+                                     "",
+                                     QByteArray("a\0b", 3),
+                                     "№ 12",
+                                     "Ёлкин😀",
+                                     "\xEF\xBB\xBFБОМ",
+                                     "\xD0",
+                                     "\xC0\x80x",
+                                     "\xED\xA0\x80",
+                                     "Ж\xFF",
+                                     QByteArray(50, 'z'),
+                                     "Щ" + QByteArray(48, 'w')};
+    TestFolder t;
+    const QString path = t.path("baza.mdb");
+    { TDataStore(path).Open(); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Номер счёта\",\"№ п/п\") VALUES (?,?,?)",
+                       -1, &st, nullptr);
+    const int rows = 3000;
+    auto textOf = [&](int row, int column) { return texts[(row * 3 + column) % texts.size()]; };
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < 3; ++c)
+            if (i % 11 == 5 && c == 2)
+                sqlite3_bind_null(st, c + 1);
+            else if (i % 13 == 7 && c == 2)
+                sqlite3_bind_int(st, c + 1, i);
+            else
+                sqlite3_bind_text(st, c + 1, textOf(i, c).constData(), int(textOf(i, c).size()),
+                                  SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    TDataStore store(path);
+    store.Open(TDataStore::OpenMode::ReadOnly);  // the rows as they are, not renumbered
+    TTableView& z = store.Zarplata();
+    ASSERT_EQ(z.RecordCount(), rows);
+    const int fields[] = {z.FieldIndex(u("Фамилия")), z.FieldIndex(u("Номер счёта")),
+                          z.FieldIndex(u("№ п/п"))};
+    auto expected = [&](int row, int c) {
+        if (row % 11 == 5 && c == 2) return QString();
+        if (row % 13 == 7 && c == 2) return QString::number(row);
+        return QString::fromUtf8(textOf(row, c));
+    };
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(z.valueAt(i, fields[c]).toString(), expected(i, c)) << i << " " << c;
+    z.MoveTo(1);
+    const QString kept = z.Text(fields[0]);
+    const QVariant keptValue = z.Value(fields[1]);
+    store.Close();
+    std::vector<QByteArray> reuse(256, QByteArray(65536, 'x'));  // what the blocks were, written over
+    EXPECT_EQ(kept, expected(0, 0));
+    EXPECT_EQ(keptValue.toString(), expected(0, 1));
 }
 
 TEST(DataStore, AccountLookUpIsExact) {

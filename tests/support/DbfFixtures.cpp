@@ -12,16 +12,6 @@
 
 namespace zorvik::test {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 QByteArray dbfImage(const std::vector<RawField>& fields, const std::vector<QByteArray>& records,
                     quint8 language, bool eof) {
     int recordLength = 1;

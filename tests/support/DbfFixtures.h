@@ -2,6 +2,8 @@
 // Small helpers for the DBF tests: raw file images and a file size limit that makes writes fail.
 #include "listfiles/dbf/TDBF.h"
 #include "support/QtPrint.h"
+#include "support/TestFolder.h"
+#include "support/Thrown.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +13,6 @@
 #include <sys/resource.h>
 
 namespace zorvik::test {
-
-QByteArray readAll(const QString& path);
-void writeAll(const QString& path, const QByteArray& bytes);
 
 // The DBF image of a table: fields as (name, letter, width, decimals), records as their bytes
 // after the deletion flag; language byte and date as given.
@@ -41,15 +40,10 @@ private:
 // type C and width 30. A reader that cannot run fails the test and gives no records.
 std::vector<QStringList> recordsByDbfread(const QString& path);
 
-// Runs f and returns the EDBFError message it threw; "(no error)" when it threw none.
+// The EDBFError message f throws; "(no error)" when it throws none.
 template <class F>
 QString errorOf(F&& f) {
-    try {
-        f();
-    } catch (const EDBFError& e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
+    return messageThrown<EDBFError>(std::forward<F>(f));
 }
 
 }  // namespace zorvik::test

@@ -35,12 +35,19 @@ QStringList queryFile(const QString& path, const QString& sql) {
     return out;
 }
 
-QByteArray TestFolder::read(const QString& rel) const {
-    QFile f(path(rel));
+QByteArray TestFolder::read(const QString& rel) const { return readAll(path(rel)); }
+
+bool TestFolder::exists(const QString& rel) const { return QFileInfo::exists(path(rel)); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool TestFolder::exists(const QString& rel) const { return QFileInfo::exists(path(rel)); }
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
 
 QString fixture(const QString& name) {
     return QString::fromLocal8Bit(qgetenv("ZORVIK_SOURCE_DIR")) + "/tests/fixtures/" + name;

@@ -20,6 +20,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// A whole file's bytes (empty when it cannot be read); a file made or emptied and written.
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+
 // The first column of every row a query gives on a database file opened read-only, as text
 // (NULL as empty).
 QStringList queryFile(const QString& path, const QString& sql);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     // False when part of the range lies past the end or the file cannot be read; out is then
     // left as it was.
     bool read(qint64 offset, char* out, qint64 length) {
-        if (Block* b = fastBlock(offset, length)) {
+        if (Block* b = fastBlock(offset, length, size_)) {
             std::memcpy(out, b->data.get() + offset % kBlockSize, length);
             return true;
         }
@@ -49,9 +50,10 @@ public:
     }
     // Writing past the end grows the file.
     bool write(qint64 offset, const char* in, qint64 length) {
-        if (Block* b = fastBlock(offset, length); b && offset + length <= size_) {
+        if (Block* b = fastBlock(offset, length, size_ + length)) {  // up to the end and on
             std::memcpy(b->data.get() + offset % kBlockSize, in, length);
             b->dirty = true;
+            size_ = std::max(size_, offset + length);
             return true;
         }
         return writeSlow(offset, in, length);
@@ -69,9 +71,10 @@ private:
     };
 
     CachedFile() = default;
-    // The block that holds the whole range, when it is in memory already.
-    Block* fastBlock(qint64 offset, qint64 length) {
-        if (!cached_ || offset < 0 || length <= 0 || offset > size_ - length) return nullptr;
+    // The block that holds the whole range, when it is in memory already and the range ends
+    // by limit.
+    Block* fastBlock(qint64 offset, qint64 length, qint64 limit) {
+        if (!cached_ || offset < 0 || length <= 0 || offset > limit - length) return nullptr;
         const qint64 index = offset / kBlockSize;
         if (index != (offset + length - 1) / kBlockSize || index >= qint64(blocks_.size())) return nullptr;
         Block* b = &blocks_[index];

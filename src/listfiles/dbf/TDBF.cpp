@@ -7,9 +7,14 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorvik {
 namespace {
@@ -67,32 +72,52 @@ EDBFError::EDBFError(QString message) : message_(std::move(message)), utf8_(mess
 
 namespace {
 
-// Characters to CP866 bytes, read off the platform's own table; what the table lacks takes the
-// platform's best-fit rule, one character at a time.
+// Every UTF-16 code unit's CP866 byte, worked out once by the platform's rules (its table, then
+// its best-fit forms, then "?"), so that converting is one look-up a character.
 struct OemTable {
-    std::array<unsigned char, 0x10000> map{};
+    std::array<char, 0x10000> map{};
     OemTable() {
-        QByteArray high(128, '\0');
-        for (int i = 0; i < 128; ++i) high[i] = char(0x80 + i);
-        const QString chars = fromCp866(high);
-        for (int i = 0; i < 128; ++i) map[chars[i].unicode()] = uchar(0x80 + i);
+        QString every(0x10000, Qt::Uninitialized);
+        for (int c = 0; c < 0x10000; ++c) every[c] = QChar(char16_t(c));
+        toCp866(QStringView(every), map.data());
         map[0x00A0] = ' ';  // the no-break space is a plain space in a list file
     }
 };
 
+#if defined(__SSE2__)
+// Eight characters at once when each is ASCII (kept as it is) or a letter А-я, whose bytes run in
+// two blocks: А-п from 0x80, р-я from 0xE0. False, and nothing written, for any other.
+inline bool encodeEight(const QChar* in, char* out) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    const __m128i d = _mm_sub_epi16(v, _mm_set1_epi16(0x0410));  // А = 0; outside А-я below 0 or 64 and up
+    const __m128i letter =
+        _mm_and_si128(_mm_cmpgt_epi16(d, _mm_set1_epi16(-1)), _mm_cmplt_epi16(d, _mm_set1_epi16(64)));
+    if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xFFFF) return false;
+    const __m128i upper = _mm_cmpgt_epi16(d, _mm_set1_epi16(0x2F));  // р-я
+    const __m128i oem = _mm_add_epi16(d, _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi16(0xB0)),
+                                                      _mm_andnot_si128(upper, _mm_set1_epi16(0x80))));
+    const __m128i bytes = _mm_or_si128(_mm_and_si128(ascii, v), _mm_andnot_si128(ascii, oem));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
+    return true;
+}
+#endif
+
 void encodeOem(const QChar* in, qsizetype n, char* out) {
     static const OemTable table;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = in[i].unicode();
-        if (c < 0x80) {
-            out[i] = char(c);
-        } else if (unsigned char b = table.map[c]) {
-            out[i] = char(b);
-        } else {
-            QByteArray fit = toCp866(QString(in[i]));
-            out[i] = fit.isEmpty() ? '?' : fit[0];
+    auto one = [&](qsizetype k) { out[k] = table.map[in[k].unicode()]; };
+#if defined(__SSE2__)
+    if (n >= 8) {
+        // The last eight overlap the ones before them rather than leave a tail.
+        for (qsizetype at = 0;; at = std::min(at + 8, n - 8)) {
+            if (!encodeEight(in + at, out + at))
+                for (qsizetype k = at; k < at + 8; ++k) one(k);
+            if (at == n - 8) return;
         }
     }
+#endif
+    for (qsizetype k = 0; k < n; ++k) one(k);
 }
 
 }  // namespace
@@ -346,8 +371,6 @@ void TDBF::Post() {
 
 // ---- fields ----
 
-bool TDBF::dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
-
 std::string_view TDBF::FieldBytes(int field) const {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
@@ -485,18 +508,6 @@ void TDBF::setField(int field, const char* data, qsizetype size) {
         std::memset(dst + size, ' ', pad);
     }
     fieldChanged(f);
-}
-
-void TDBF::markClean() {
-    modified_ = false;
-    dirtyFrom_ = kRecordBufferSize;
-    dirtyTo_ = 0;
-}
-
-void TDBF::fieldChanged(const FieldDef& f) {
-    modified_ = true;
-    dirtyFrom_ = std::min(dirtyFrom_, f.offset);
-    dirtyTo_ = std::max(dirtyTo_, f.offset + f.width);
 }
 
 // ---- internal steps ----

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
@@ -122,12 +123,20 @@ private:
     void closeFile();
     void refreshToday(bool always);
     const QDate& today();
-    bool dosText() const;
+    bool dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
     // The buffer is as the file holds it / a field of it was set.
-    void markClean();
-    void fieldChanged(const FieldDef& f);
+    void markClean() {
+        modified_ = false;
+        dirtyFrom_ = kRecordBufferSize;
+        dirtyTo_ = 0;
+    }
+    void fieldChanged(const FieldDef& f) {
+        modified_ = true;
+        dirtyFrom_ = std::min(dirtyFrom_, f.offset);
+        dirtyTo_ = std::max(dirtyTo_, f.offset + f.width);
+    }
 
     const Clock* clock_;
     std::unique_ptr<Clock> ownClock_;
