@@ -96,25 +96,18 @@ int amountChars(double amount, char* out) {
     const double r = roundHundredths(amount);
     if (!std::isfinite(r) || std::fabs(r) >= 1e13) return -1;
     long long cents = std::llround(r * 100.0);
-    char digits[24];
-    int n = 0;
-    const bool negative = cents < 0;
-    if (negative) cents = -cents;
-    const int frac = int(cents % 100);
-    long long whole = cents / 100;
-    do {
-        digits[n++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    int len = 0;
-    if (negative) out[len++] = '-';
-    while (n) out[len++] = digits[--n];
-    if (frac) {
-        out[len++] = '.';
-        out[len++] = char('0' + frac / 10);
-        if (frac % 10) out[len++] = char('0' + frac % 10);
+    char* p = out;
+    if (cents < 0) {
+        *p++ = '-';
+        cents = -cents;
     }
-    return len;
+    p = std::to_chars(p, out + 20, cents / 100).ptr;
+    if (const int frac = int(cents % 100)) {
+        *p++ = '.';
+        *p++ = char('0' + frac / 10);
+        if (frac % 10) *p++ = char('0' + frac % 10);
+    }
+    return int(p - out);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ inline bool encodeEight(const QChar* in, char* out) {
 }
 #endif
 
-void encodeOem(const QChar* in, qsizetype n, char* out) {
+inline void encodeOem(const QChar* in, qsizetype n, char* out) {
     static const OemTable table;
     auto one = [&](qsizetype k) { out[k] = table.map[in[k].unicode()]; };
 #if defined(__SSE2__)
@@ -345,10 +345,7 @@ void TDBF::Append() {
         fail("Append: Ошибка сохранения записи");
     refreshToday(false);
     qint32 count = recordCount_ + 1;
-    char blank[kRecordBufferSize + 1];
-    std::memset(blank, ' ', recordLength_);
-    blank[recordLength_] = 0x1A;
-    if (!file_->write(recordOffset(count), blank, recordLength_ + 1))
+    if (!file_->write(recordOffset(count), blank_.data(), recordLength_ + 1))
         fail("Append: Ошибка сохранения записи");
     std::array<unsigned char, 32> header = header_;
     putLe32(&header[4], quint32(count));
@@ -358,7 +355,7 @@ void TDBF::Append() {
     recordCount_ = count;
     // Last, without asking the clock again; the new record is the blank just written.
     if (modified_) WriteRecord();
-    std::memcpy(buffer_.data(), blank, recordLength_);
+    std::memcpy(buffer_.data(), blank_.data(), recordLength_);
     recNo_ = recordCount_;
     markClean();
 }
@@ -544,6 +541,8 @@ void TDBF::ReadHeader() {
     header_ = h;
     headerLength_ = headerLength;
     recordLength_ = recordLength;
+    std::memset(blank_.data(), ' ', recordLength);
+    blank_[recordLength] = 0x1A;
     fields_ = std::move(fields);
     fieldCount_ = fieldCount;
     recordCount_ = qint32(count);

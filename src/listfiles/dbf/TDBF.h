@@ -159,6 +159,8 @@ private:
     std::array<unsigned char, 32> header_{};
     std::vector<FieldDef> fields_;
     std::array<char, kRecordBufferSize> buffer_{};
+    std::array<char, kRecordBufferSize + 1>
+        blank_{};                        // a blank record and the end marker: what Append writes
     int dirtyFrom_ = kRecordBufferSize;  // the bytes of the buffer set since it was read
     int dirtyTo_ = 0;
 };
