@@ -1,5 +1,6 @@
 #include "store/TTableView.h"
 
+#include "platform/Prefetch.h"
 #include "store/Collation.h"
 #include "store/SqliteErrors.h"
 
@@ -591,14 +592,6 @@ namespace {
 // Code units told apart by the pair index: more than real surnames hold.
 constexpr int kMaxLetters = 255;
 constexpr int kPairWidth = kMaxLetters + 1;  // pair of units a, b: a * kPairWidth + b
-
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
 }  // namespace
 
 void TTableView::buildIndex() {

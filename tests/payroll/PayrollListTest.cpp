@@ -4,13 +4,13 @@
 #include "listfiles/Report.h"
 #include "platform/Money.h"
 #include "settings/TSettingsStore.h"
+#include "store/TDataStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -583,22 +583,25 @@ TEST_F(PayrollList, AddAllEntriesSurviveARestart) {
     EXPECT_EQ(label("Label19"), u("15,00 руб."));
 }
 
-// While the amount window waits for the clerk, the employees added before it are already in the
-// database file, however fast the answers came.
+// While the amount window waits for the clerk, the employees added before it are already
+// committed, however fast the answers came: the files a kill would leave at that moment (the
+// database and its journal) hold them.
 TEST_F(PayrollList, AddAllCommitsWhatItAddedBeforeEachWait) {
     employees({u("Антонов"), u("Борисов")});
-    const double amount = 12345.67;
-    QByteArray stored(8, 0);  // a REAL as SQLite keeps it: eight bytes, big-endian
-    qToBigEndian(amount, stored.data());
-    bool onDisk = false;
+    TestFolder killed;
     fx.modal().then(typeAndEnter("12345,67"));
     fx.modal().then([&](QDialog& d) {
-        onDisk = fx.folder.read("baza.mdb").contains(stored);
+        for (const char* f : {"baza.mdb", "baza.mdb-wal"})
+            if (fx.folder.exists(f)) killed.write(f, fx.folder.read(f));
         form3(d).Button2->click();
     });
     fx.find<QPushButton>("Button13")->click();
-    EXPECT_TRUE(onDisk);
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"12345.67"});
+    TDataStore left(killed.path("baza.mdb"));
+    left.Open();
+    ASSERT_EQ(left.Zarplata().RecordCount(), 1);
+    EXPECT_EQ(left.Zarplata().Text(u("Фамилия")), u("Антонов"));
+    EXPECT_DOUBLE_EQ(left.Zarplata().Number(u("Сумма")), 12345.67);
 }
 
 TEST_F(PayrollList, ChangesTheAmountInPlace) {
