@@ -475,11 +475,11 @@ TEST(DataStore, KeptBackNumbersReachTheFileBeforeItIsRead) {
         std::function<QStringList(TDataStore&)> read;
     };
     const Reader readers[] = {
-        {"a copy after WritePending",
+        {"a backup after WritePending",
          [&](TDataStore& s) {
              s.WritePending();
              QFile::remove(t.path("copy.mdb"));
-             QFile::copy(path, t.path("copy.mdb"));
+             EXPECT_EQ(s.BackupTo(t.path("copy.mdb")), QString());
              return fileNumbers(t.path("copy.mdb"));
          }},
         {"the file while suspended",
