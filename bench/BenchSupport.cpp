@@ -5,6 +5,7 @@
 #include "support/BankListSamples.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -34,6 +35,18 @@ void writeSampleList(const QString& path, int rows) {
         list.push_back({QString::number(i), "408178100000000" + QString::number(10000 + i), surname(i),
                         QString::fromUtf8("Иван"), QString::fromUtf8("Петрович"), 1000.0 + i * 0.37});
     writeBankList(path, test::sampleBankListHeader(), list);
+}
+
+double readWhole(const QStringList& paths) {
+    QElapsedTimer t;
+    t.start();
+    qint64 bytes = 0;
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) bytes += f.readAll().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    return msSince(t);
 }
 
 void populate(const QString& databasePath, int employees, int payroll) {

@@ -28,6 +28,9 @@ void report(benchmark::State& state, double figureMs, double baselineMs);
 
 inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The time of reading every file of paths whole: the least any reader of them does.
+double readWhole(const QStringList& paths);
+
 // The summary line every benchmark prints at the end.
 void summary(const char* scenario, double figureMs, double baselineMs, const char* target);
 

@@ -32,30 +32,18 @@ QStringList makeLists(const ProgramFolder& folder) {
     return paths;
 }
 
-double readAllFiles(const QStringList& paths) {
-    QElapsedTimer t;
-    t.start();
-    qint64 bytes = 0;
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) bytes += f.readAll().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-    return msSince(t);
-}
-
 void BM_PaymentHistory(benchmark::State& state) {
     QTemporaryDir dir;
     const ProgramFolder folder(dir.path());
     const QStringList paths = makeLists(folder);
     const PaymentQuery query{kAccount, surname(50), QString::fromUtf8("Иван"), QString::fromUtf8("Петрович")};
     PaymentHistory h = readPaymentHistory(folder, query, "7701");  // warm: files in the page cache
-    readAllFiles(paths);
+    readWhole(paths);
 
     double sum = 0, base = 0;
     int n = 0;
     for (auto _ : state) {
-        base += readAllFiles(paths);
+        base += readWhole(paths);
         QElapsedTimer t;
         t.start();
         h = readPaymentHistory(folder, query, "7701");

@@ -28,17 +28,14 @@ void makeLists(const ProgramFolder& folder) {
     for (int n = 2; n <= kFiles; ++n) QFile::copy(first, folder.lists() + bankListFileName("f", "1234", n));
 }
 
+// The lists folder listed and every list in it read whole.
 double readAllFiles(const ProgramFolder& folder) {
     QElapsedTimer t;
     t.start();
-    qint64 bytes = 0;
-    const QStringList names = QDir(folder.lists()).entryList({"*.dbf"}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        QFile f(folder.lists() + name);
-        if (f.open(QIODevice::ReadOnly)) bytes += f.readAll().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-    return msSince(t);
+    QStringList paths;
+    for (const QString& name : QDir(folder.lists()).entryList({"*.dbf"}, QDir::Files, QDir::Name))
+        paths << folder.lists() + name;
+    return msSince(t) + readWhole(paths);
 }
 
 void BM_OpenListsWindow(benchmark::State& state) {

@@ -51,7 +51,8 @@ int removeLeftovers(const ProgramFolder& folder) {
     static const QRegularExpression ours(
         QStringLiteral("^(\\.~.+-[A-Za-z0-9]{6}\\.(dbf|pdf|DBF|PDF)|\\.~probe-[A-Za-z0-9]{6}|"
                        "\\.~baza-restore-[A-Za-z0-9]{6}\\.mdb|zelvo\\.ini\\.[A-Za-z0-9]{6}|"
-                       "baza_d[0-9]{6}_t[0-9]{6}\\.mdb\\.[A-Za-z0-9]{6})$"));
+                       "baza_d[0-9]{6}_t[0-9]{6}\\.mdb\\.[A-Za-z0-9]{6}|"
+                       "\\.~baza_d[0-9]{6}_t[0-9]{6}-[A-Za-z0-9]{6}\\.part)$"));
     QStringList folders = {folder.dir, folder.lists(), folder.archive(), folder.backup()};
     for (const QString& year : QDir(folder.archive()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (QRegularExpression(QStringLiteral("^[0-9]{4}$")).match(year).hasMatch())

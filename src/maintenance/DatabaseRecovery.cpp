@@ -13,9 +13,6 @@
 namespace zorvik {
 namespace {
 
-// Beside a database the engine may keep its journal; it belongs to that file and moves with it.
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
-
 QString caption() { return u("База данных повреждена"); }
 
 QString readOnlyQuestion() {
@@ -60,12 +57,13 @@ QString restoreFromBackup(const ProgramFolder& folder, const QString& backup, co
     if (!moveFileNoReplace(database, aside))
         return u("не удалось переименовать повреждённый файл %1 в %2")
             .arg(QFileInfo(database).fileName(), QFileInfo(aside).fileName());
-    for (const char* c : kCompanions)
+    // The journal files belong to the damaged file and move with it.
+    for (const char* c : TDataStore::kJournalSuffixes)
         if (QFileInfo::exists(database + c)) moveFileNoReplace(database + c, aside + c);
     if (const QString err = replaceFile(temp, database); !err.isEmpty()) {
         // The damaged file goes back where it was: the clerk keeps what there was.
         moveFileNoReplace(aside, database);
-        for (const char* c : kCompanions)
+        for (const char* c : TDataStore::kJournalSuffixes)
             if (QFileInfo::exists(aside + c)) moveFileNoReplace(aside + c, database + c);
         return err;
     }

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "settings/TSettingsStore.h"
+#include "store/TDataStore.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -54,9 +55,9 @@ MaintenanceCommands::MaintenanceCommands(TForm1& f1, TForm7& form7) : f1_(f1), f
 
 void MaintenanceCommands::n18Click() {
     const ProgramFolder& folder = f1_.folder();
-    f1_.store().WritePending();  // the copy is of the file itself
+    f1_.store().WritePending();  // the copy is of what the file holds
     // A copy that fails (the name exists, no folder, a full disk) is not reported.
-    copyFileSafely(folder.database(), folder.backup() + backupFileName(f1_.platform().clock->now()), false);
+    f1_.store().BackupTo(folder.backup() + backupFileName(f1_.platform().clock->now()));
     Button2Click();
     Button3Click();
 }
@@ -121,8 +122,10 @@ void MaintenanceCommands::N13Click() {
     const ProgramFolder& folder = f1_.folder();
     const QString database = folder.database();
     const QString scratch = folder.scratchDatabase();
-    // The leftover of an interrupted compaction goes first.
+    // The leftover of an interrupted compaction goes first, with any journal of its own.
     if (QFileInfo(scratch).isFile()) QFile::remove(scratch);
+    for (const char* suffix : TDataStore::kJournalSuffixes)
+        if (QFileInfo(scratch + suffix).isFile()) QFile::remove(scratch + suffix);
 
     f1_.WriteGridWidths(1);
     TDataStore& store = f1_.store();

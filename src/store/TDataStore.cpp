@@ -55,6 +55,16 @@ QString quickCheck(sqlite3* db) {
     return found;
 }
 
+// The text of a pragma's one answer, empty when it has none.
+QString pragmaText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    QString text;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return text;
+}
+
 bool damageCode(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 [[noreturn]] void throwDamaged(const QString& name, const QString& found) {
@@ -65,6 +75,23 @@ bool damageCode(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) ==
 }
 
 }  // namespace
+
+// A database in WAL mode keeps its journal beside it (-wal) and, for connections that share it,
+// the journal's index (-shm). A connection that writes nothing (a check, read-only browsing, a
+// damaged file) may still make them, empty: those go again when it closes, so that it leaves the
+// folder as it found it.
+TDataStore::Companions::Companions(const QString& path) : path_(path) {
+    for (int i = 0; i < 3; ++i) had_[i] = QFileInfo::exists(path + kJournalSuffixes[i]);
+}
+
+void TDataStore::Companions::removeMade() const {
+    for (int i = 0; i < 3; ++i) {
+        const QString file = path_ + kJournalSuffixes[i];
+        // A journal with something in it could hold rows: only the index, or an empty journal.
+        const bool index = QLatin1String(kJournalSuffixes[i]) == QLatin1String("-shm");
+        if (!had_[i] && (index || QFileInfo(file).size() == 0)) QFile::remove(file);
+    }
+}
 
 TableSchema TDataStore::employeesSchema() {
     return {
@@ -97,9 +124,11 @@ QString TDataStore::CheckFile(const QString& path) {
     if (const QString kind = fileKindProblem(fileKindOf(path)); !kind.isEmpty()) return kind;
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
+    const Companions companions(path);
     const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QString found = rc == SQLITE_OK ? quickCheck(db) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(db);
+    companions.removeMade();
     return found;
 }
 
@@ -121,8 +150,7 @@ void TDataStore::Suspend() {
     if (!db_) return;
     bookName_.Detach();  // each writes what it keeps back first
     zarplata_.Detach();
-    sqlite3_close(db_);
-    db_ = nullptr;
+    closeConnection();
 }
 
 void TDataStore::Resume() {
@@ -154,12 +182,14 @@ void TDataStore::connect() {
     }
     sqlite3* db = nullptr;
     QByteArray p = path_.toUtf8();
+    companions_ = Companions(path_);
     // The connection lives on the window thread alone: the engine need not lock it on every call
     // (a start reads a few hundred thousand values one call each).
     const int flags =
         SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
+        companions_.reset();
         const QString text = sqliteErrorText(db, rc);
         sqlite3_close(db);
         throw DataStoreError(text + leftAlone);
@@ -180,8 +210,10 @@ void TDataStore::connect() {
         // One program at a time works on the folder: the lock is held for the whole run.
         exec("PRAGMA locking_mode=EXCLUSIVE");
         rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            companions_.reset();  // what lies beside the file is the other copy's
             throw DataStoreError(tr8("База данных %1 уже используется другой копией программы.").arg(name));
+        }
         if (damageCode(rc)) throwDamaged(name, QString::fromUtf8(sqlite3_errmsg(db_)));
         if (rc != SQLITE_OK) throw DataStoreError(sqliteErrorText(db_, rc) + leftAlone);
         // Nothing is written before the engine has looked at every page: a damaged database
@@ -211,12 +243,27 @@ void TDataStore::connect() {
                 tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.").arg(name) + leftAlone);
         }
         exec("COMMIT");
+        // Commits go to the write-ahead journal, synced only when it is folded into the file: a
+        // commit costs no wait for the disk and survives the program being killed at any moment;
+        // a power cut may take the last commits, never the file's soundness. Under the exclusive
+        // lock the journal's index stays in memory. Set after the check: nothing is written first.
+        if (pragmaText(db_, "PRAGMA journal_mode=WAL") == QLatin1String("wal"))
+            exec("PRAGMA synchronous=NORMAL");
+        companions_.reset();  // the engine removes its journal itself when it closes the file
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
+        closeWithoutWriting();
         throw;
     }
+}
+
+void TDataStore::closeWithoutWriting() {
+    // A journal left by a killed run stays beside a damaged file and moves with it, unfolded.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    if (companions_) companions_->removeMade();
+    companions_.reset();
 }
 
 void TDataStore::LimitPages(int pages) {
@@ -234,8 +281,43 @@ void TDataStore::Close() {
     }
     bookName_.Deactivate();
     zarplata_.Deactivate();
+    closeConnection();
+}
+
+void TDataStore::closeConnection() {
+    if (companions_) {
+        closeWithoutWriting();  // read-only browsing
+        return;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+QString TDataStore::BackupTo(const QString& target) const {
+    requireOpen();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return tr8("файл уже существует");
+    QString error;
+    const QString temp = reserveFileBeside(target, ".part", &error);
+    if (temp.isEmpty()) return error;
+    sqlite3* copy = nullptr;
+    const QByteArray t = temp.toUtf8();
+    if (sqlite3_open_v2(t.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        // The copy is written whole into a file of its own, then synced and renamed into place.
+        sqlite3_exec(copy, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // The engine's own copy reads the rows as this connection sees them, the journal's too.
+        sqlite3_backup* b = sqlite3_backup_init(copy, "main", db_, "main");
+        const int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
+        if (b) sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) error = sqliteErrorText(copy, rc);
+    } else {
+        error = sqliteErrorText(copy, sqlite3_errcode(copy));
+    }
+    sqlite3_close(copy);
+    if (error.isEmpty()) error = syncFileToDisk(temp);
+    if (error.isEmpty() && !moveFileNoReplace(temp, target)) error = tr8("файл уже существует");
+    if (!error.isEmpty()) QFile::remove(temp);
+    return error;
 }
 
 void TDataStore::DeleteAllPayroll() {
@@ -375,6 +457,8 @@ QString TDataStore::CompactFile(const QString& source, const QString& target) {
     }
     sqlite3_stmt* st = nullptr;
     QString err;
+    // Alone on the file, as the store: no shared-memory index beside it.
+    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     // The caller makes the new file durable once it is complete; the engine need not sync it.
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK) {
@@ -386,6 +470,24 @@ QString TDataStore::CompactFile(const QString& source, const QString& target) {
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+    if (!err.isEmpty()) return err;
+    // The new file goes in the store's journal mode, so that opening it writes nothing.
+    const QByteArray t = target.toUtf8();
+    if (sqlite3_open_v2(t.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (pragmaText(db, "PRAGMA journal_mode=WAL") != QLatin1String("wal"))
+            err = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        err = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+    // The new file takes the old one's place: a journal still beside either would be replayed
+    // into a file it does not belong to. Closing folds each into its file and removes it.
+    for (const QString& f : {source, target})
+        for (const char* suffix : kJournalSuffixes)
+            if (err.isEmpty() && QFileInfo::exists(f + suffix))
+                err = tr8("журнал базы данных не перенесён в файл %1").arg(QFileInfo(f).fileName());
     return err;
 }
 

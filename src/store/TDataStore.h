@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 
@@ -63,8 +64,11 @@ public:
     // when the file is sound, else what was found, in the engine's words.
     static QString CheckFile(const QString& path);
     void Close();
+    // A copy of the open database as a new file target (a backup), with every committed row,
+    // those still in the journal too; never replaces a file. Empty on success, else the reason.
+    QString BackupTo(const QString& target) const;
     // Puts into the file what the views keep back (the running numbers of "Зарплата"): before
-    // anything reads the file itself (a copy of it); Close and Suspend do it themselves.
+    // anything reads the file's rows (a backup); Close and Suspend do it themselves.
     void WritePending();
     // Closes the connection for work on the file itself; the views keep their rows. Resume opens
     // it again and hands it to the views, which must then hold the file's rows (compaction keeps
@@ -92,6 +96,10 @@ public:
     void SetDataSourcesEnabled(bool enabled);
     bool DataSourcesEnabled() const { return sourcesEnabled_; }
 
+    // The files the engine may keep beside a database file, named after it: its rollback
+    // journal, write-ahead journal and the journal's index. They belong to that file.
+    static constexpr const char* kJournalSuffixes[3] = {"-journal", "-wal", "-shm"};
+
     // Compacts database file source into a new file target with the engine's own VACUUM INTO,
     // on a connection of its own (call it while the store is closed). Empty on success.
     static QString CompactFile(const QString& source, const QString& target);
@@ -105,6 +113,21 @@ private:
     // Runs fill inside a savepoint (joins a batch in progress), rolled back when it throws.
     void inSavepoint(const std::function<void()>& fill);
     void connect();  // opens and checks the file, sets db_
+    void closeConnection();
+    void closeWithoutWriting();
+
+    // The journal files beside a database that were not there before a connection opened it.
+    class Companions {
+    public:
+        explicit Companions(const QString& path);
+        void removeMade() const;
+
+    private:
+        QString path_;
+        bool had_[3] = {};
+    };
+    // Set while the connection must leave no journal files of its own (read-only, or opening).
+    std::optional<Companions> companions_;
     OpenMode mode_ = OpenMode::ReadWrite;
     QString path_;
     sqlite3* db_ = nullptr;

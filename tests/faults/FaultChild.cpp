@@ -4,6 +4,9 @@
 //   fault_child form-stuck FOLDER - forms ZELVO/f0001001.dbf and stops for good in the middle,
 //                                  once its temporary file is on disk; says "ready" then
 //   fault_child settings FOLDER P - writes keys P0..P99 of section "Both" of zelvo.ini, then ends
+//   fault_child add-all FOLDER   - "Добавить всех" from the first employee: amounts 1001,25 to
+//                                  1003,25 for three, then "ready" with the fourth amount window
+//                                  open, waiting for good
 //   fault_child add-stuck FOLDER  - puts Борисов, Васильев, Григорьев on the payroll list, makes a
 //                                  backup copy, adds Антонов in front and waits; says "ready" then
 #include "app/TForm1.h"
@@ -79,6 +82,24 @@ int main(int argc, char** argv) {
         const QString prefix = QString::fromLocal8Bit(argv[3]);
         for (int i = 0; i < 100; ++i) s.WriteString("Both", prefix + QString::number(i), QString::number(i));
         return 0;
+    }
+    if (mode == "add-all") {
+        ScriptedPlatform sp(folder);
+        Program program(sp.platform());
+        for (int i = 1; i <= 3; ++i)
+            sp.modal.then([i](QDialog& d) {
+                auto& f = static_cast<TForm3&>(d);
+                f.RxCalcEdit1->setText(QString("100%1,25").arg(i));
+                f.Button1->click();
+            });
+        sp.modal.then([](QDialog&) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (;;) std::getchar();
+        });
+        program.form1().BookName().MoveTo(1);
+        program.form1().Button13->click();
+        return 3;  // never reached: the fourth window waits
     }
     if (mode == "add-stuck") {
         ScriptedPlatform sp(folder);

@@ -93,6 +93,38 @@ TEST(KilledMidway, CompactionLeavesAWholeDatabase) {
     EXPECT_FALSE(QDir(t.path("BACKUP")).entryList({"*.mdb"}, QDir::Files).isEmpty());  // it did compact
 }
 
+// Killed while the amount window of "Добавить всех" waits, the program has lost none of the
+// amounts typed before it, and the database is whole.
+TEST(KilledMidway, AddAllKeepsEveryAmountTypedBeforeTheWindowThatWaits) {
+    TestFolder t;
+    {
+        TDataStore s(t.path("baza.mdb"));
+        s.Open();
+        QVector<TEmployeeRec> rows;
+        for (int i = 1; i <= 5; ++i)
+            rows.push_back({QString::fromUtf8("Сотрудник%1").arg(i), QString::fromUtf8("Иван"),
+                            QString::fromUtf8("Иванович"), QString(),
+                            QString("4081781000000000000%1").arg(i)});
+        s.InsertEmployees(rows);
+    }
+    runAndKill("add-all", t.dir(), 0);
+    TDataStore s(t.path("baza.mdb"));
+    ASSERT_NO_THROW(s.Open());
+    TTableView& z = s.Zarplata();
+    z.SetSort(QString::fromUtf8("Фамилия ASC"));
+    QStringList kept;
+    for (int i = 1; i <= z.RecordCount(); ++i) {
+        z.MoveTo(i);
+        kept << z.Text(QString::fromUtf8("Фамилия")) + "=" +
+                    QString::number(z.Number(QString::fromUtf8("Сумма")));
+    }
+    EXPECT_EQ(kept,
+              QStringList({QString::fromUtf8("Сотрудник1=1001.25"), QString::fromUtf8("Сотрудник2=1002.25"),
+                           QString::fromUtf8("Сотрудник3=1003.25")}));
+    s.Close();
+    EXPECT_EQ(integrity(t.path("baza.mdb")), "ok");
+}
+
 // Killed in the middle of forming, the program leaves its temporary list; the next start removes
 // it (and only what has our temporaries' names), while the list already there stays as it was.
 // A copy that cannot start because another one holds the folder removes nothing.

@@ -62,6 +62,14 @@ protected:
         fx.f1().N13->trigger();
     }
 
+    // baza.mdb as it stands with what its journal holds folded in (closing does that).
+    QByteArray databaseFile() {
+        fx.f1().store().Suspend();
+        const QByteArray bytes = fx.folder.read("baza.mdb");
+        fx.f1().store().Resume();
+        return bytes;
+    }
+
     // Leaves free pages in the file, so that compaction has something to reclaim.
     void growAndShrink() {
         TTableView& z = fx.f1().Zarplata();
@@ -159,7 +167,7 @@ TEST_F(Compaction, LeftoverScratchFileIsRemovedFirst) {
 TEST_F(Compaction, SuccessIsShownBeforeTheFileIsReplaced) {
     fx.addEmployee(u("Петров"), u("Пётр"), u("Петрович"), "40817810000000000001");
     growAndShrink();
-    const QByteArray original = fx.folder.read("baza.mdb");
+    const QByteArray original = databaseFile();
     QByteArray atMessage, scratchAtMessage;
     bool closedAtMessage = false;
     fx.prompter().onAsk = [&](const PromptRecord& r) {
@@ -212,7 +220,7 @@ TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {
     growAndShrink();
     // A folder in the scratch file's place: the engine cannot write the compacted copy.
     ASSERT_TRUE(QDir().mkdir(fx.folder.path("baza2.mdb")));
-    const QByteArray before = fx.folder.read("baza.mdb");
+    const QByteArray before = databaseFile();
     compact();
 
     ASSERT_EQ(fx.prompter().records().size(), 1);

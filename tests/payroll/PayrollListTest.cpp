@@ -2,14 +2,15 @@
 #include "listfiles/BankListFile.h"
 #include "listfiles/Forming.h"
 #include "listfiles/Report.h"
+#include "platform/Money.h"
 #include "settings/TSettingsStore.h"
+#include "store/TDataStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -288,6 +289,50 @@ TEST_F(PayrollList, EveryReaderOfTheNumbersFindsThemInOrder) {
     EXPECT_EQ(fx.modal().unscripted(), 0);
 }
 
+// The total is the one the rows add up to one by one, to the last bit, however the list came
+// about: added, deleted, changed, filtered, with amounts that round half way or are too large to
+// be kept as kopecks.
+TEST_F(PayrollList, TheTotalIsTheRowsAddedUpOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<double> amounts;
+    };
+    const Case cases[] = {
+        {"halves", {0.005, 0.015, 0.025, 1234.565, 2.675}}, {"negative", {-3.335, 100, -0.005, 7.125}},
+        {"tenths, many", std::vector<double>(300, 0.1)},    {"large", {9999999.99, 1e12 + 0.01, 0.07, 3.3}},
+        {"too large to keep", {1e300, 1.5, 2.25}},
+    };
+    const int amount = pay().FieldIndex(u("Сумма"));
+    auto oneByOne = [&] {
+        Totaliser t;
+        for (int i = 0; i < pay().RecordCount(); ++i) t.add(pay().valueAt(i, amount).toDouble());
+        return t.total();
+    };
+    for (const Case& c : cases) {
+        fx.f1().store().DeleteAllPayroll();
+        int n = 0;
+        for (double a : c.amounts) {
+            fx.addPayroll(u("Сотрудник") + QString::number(n % 37), u("Имя"), u("Отчество"), a,
+                          QString::number(n));
+            ++n;
+        }
+        fx.f1().SortBoth();
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", added";
+        pay().MoveTo(1);
+        fx.prompter().answer(Yes);
+        fx.find<QPushButton>("Button8")->click();
+        EXPECT_EQ(fx.f1().Total, oneByOne()) << c.name << ", deleted";
+        pay().MoveTo(2);
+        pay().Edit();
+        pay().SetValue(amount, 0.045);
+        pay().Post();
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", changed";
+        pay().SetAccountFilter("2");
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", filtered";
+        pay().ClearFilter();
+    }
+}
+
 TEST_F(PayrollList, AWrongValueForAWholeColumnWritesNothing) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 1, "1");
     fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1, "2");
@@ -538,22 +583,25 @@ TEST_F(PayrollList, AddAllEntriesSurviveARestart) {
     EXPECT_EQ(label("Label19"), u("15,00 руб."));
 }
 
-// While the amount window waits for the clerk, the employees added before it are already in the
-// database file, however fast the answers came.
+// While the amount window waits for the clerk, the employees added before it are already
+// committed, however fast the answers came: the files a kill would leave at that moment (the
+// database and its journal) hold them.
 TEST_F(PayrollList, AddAllCommitsWhatItAddedBeforeEachWait) {
     employees({u("Антонов"), u("Борисов")});
-    const double amount = 12345.67;
-    QByteArray stored(8, 0);  // a REAL as SQLite keeps it: eight bytes, big-endian
-    qToBigEndian(amount, stored.data());
-    bool onDisk = false;
+    TestFolder killed;
     fx.modal().then(typeAndEnter("12345,67"));
     fx.modal().then([&](QDialog& d) {
-        onDisk = fx.folder.read("baza.mdb").contains(stored);
+        for (const char* f : {"baza.mdb", "baza.mdb-wal"})
+            if (fx.folder.exists(f)) killed.write(f, fx.folder.read(f));
         form3(d).Button2->click();
     });
     fx.find<QPushButton>("Button13")->click();
-    EXPECT_TRUE(onDisk);
     EXPECT_EQ(fx.payrollColumn("Сумма"), QStringList{"12345.67"});
+    TDataStore left(killed.path("baza.mdb"));
+    left.Open();
+    ASSERT_EQ(left.Zarplata().RecordCount(), 1);
+    EXPECT_EQ(left.Zarplata().Text(u("Фамилия")), u("Антонов"));
+    EXPECT_DOUBLE_EQ(left.Zarplata().Number(u("Сумма")), 12345.67);
 }
 
 TEST_F(PayrollList, ChangesTheAmountInPlace) {
