@@ -481,9 +481,17 @@ double TForm1::RecomputeTotal() {
     TTableView& z = Zarplata();
     const int field = z.FieldIndex(u("Сумма"));
     Totaliser t;
-    for (int i = 0; i < z.RecordCount(); ++i) {
-        const QVariant& v = z.valueAt(i, field);
-        t.add(v.isValid() && !v.isNull() ? v.toDouble() : 0.0);
+    qint64 kopecks = 0, last = 0;
+    if (z.RoundedSum(field, 0.01, kopecks, last)) {
+        // The rows' rounded sum the view keeps, added as the rows would be one by one: the
+        // running total before the last row is exactly that many kopecks.
+        t.add(double(kopecks - last) * 0.01);
+        t.add(double(last) * 0.01);
+    } else {
+        for (int i = 0; i < z.RecordCount(); ++i) {
+            const QVariant v = z.valueAt(i, field);
+            t.add(v.isValid() && !v.isNull() ? v.toDouble() : 0.0);
+        }
     }
     Total = t.total();
     Label19->setText(amountScreenText(Total));

@@ -90,10 +90,7 @@ bool PayrollCommands::DuplicateCheck() {
     TTableView& z = f1_.Zarplata();
     const QString account = f1_.BookName().Text(u(kAccount));
     // Most employees are not on the list yet: look first, filter only to show the entries found.
-    const int field = z.FieldIndex(u(kAccount));
-    bool found = false;
-    for (int i = 0; i < z.RecordCount() && !found; ++i) found = z.valueAt(i, field).toString() == account;
-    if (!found && !z.Filtered()) return true;
+    if (!z.HasAccount(account) && !z.Filtered()) return true;
     const int at = z.RecNo();
     z.SetAccountFilter(account);
     // Inside the batch of "Добавить всех" the grid would be told only at its end: it is told now,

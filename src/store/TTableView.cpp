@@ -1,5 +1,6 @@
 #include "store/TTableView.h"
 
+#include "platform/Prefetch.h"
 #include "store/Collation.h"
 #include "store/SqliteErrors.h"
 
@@ -9,7 +10,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 
 namespace zorvik {
 namespace {
@@ -173,6 +177,7 @@ void TTableView::Deactivate() {
     forgetSearches();
     order_.clear();
     rows_.clear();
+    dropIndexes();
     clearBlocks();
     visible_.clear();
     numbersOwed_ = false;
@@ -337,6 +342,7 @@ void TTableView::load() {
     visible_.clear();
     cur_ = 0;
     rows_.clear();
+    dropIndexes();
     clearBlocks();
     fetched_ = 0;
     readProblem_.clear();
@@ -469,27 +475,30 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// Eight code units of a sort key from position at as two numbers (missing ones as 0), and how
-// many of the key's units are left from there (9 for more than eight): two keys whose eight units
-// differ compare as those do, and equal units with the key ending among them decide by length.
+// Sixteen code units of a sort key from position at as four numbers (missing ones as 0), and how
+// many of the key's units are left from there (17 for more than sixteen): two keys whose sixteen
+// units differ compare as those do, and equal units with the key ending among them decide by
+// length. Sixteen hold a whole surname as a rule, so one sort orders nearly every row.
+constexpr qsizetype kPrefixUnits = 16;
 struct KeyPrefix {
-    quint64 hi = 0, lo = 0;
+    std::array<quint64, kPrefixUnits / 4> part{};
     int rest = 0;
     bool operator==(const KeyPrefix&) const = default;
 };
 KeyPrefix keyPrefix(const QString& k, qsizetype at) {
     KeyPrefix p;
     const qsizetype n = k.size();
-    for (qsizetype i = at; i < at + 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
-    for (qsizetype i = at + 4; i < at + 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
-    p.rest = int(std::min<qsizetype>(n - at, 9));
+    const char16_t* d = reinterpret_cast<const char16_t*>(k.constData());
+    for (qsizetype i = 0; i < kPrefixUnits; ++i)
+        p.part[size_t(i / 4)] = (p.part[size_t(i / 4)] << 16) | (at + i < n ? d[at + i] : 0u);
+    p.rest = int(std::min<qsizetype>(n - at, kPrefixUnits + 1));
     return p;
 }
 }  // namespace
 
-// The order of before(), eight code units at a time: the rows are sorted by their first eight
-// units as numbers; rows whose units are equal and whose keys go on are sorted again by the next
-// eight. No text is compared as a whole.
+// The order of before(), sixteen code units at a time: the rows are sorted by their first
+// sixteen units as numbers; rows whose units are equal and whose keys go on are sorted again by
+// the next sixteen. No text is compared as a whole.
 void TTableView::ensureOrder() const {
     if (orderValid_) return;
     struct Item {
@@ -501,17 +510,17 @@ void TTableView::ensureOrder() const {
     const auto sortFrom = [this](auto& self, Item* first, Item* last, qsizetype at) -> void {
         for (Item* i = first; i != last; ++i) i->prefix = keyPrefix(rows_[i->row].sortKey, at);
         std::sort(first, last, [this](const Item& a, const Item& b) {
-            if (a.prefix.hi != b.prefix.hi) return a.prefix.hi < b.prefix.hi;
-            if (a.prefix.lo != b.prefix.lo) return a.prefix.lo < b.prefix.lo;
+            for (size_t i = 0; i < a.prefix.part.size(); ++i)
+                if (a.prefix.part[i] != b.prefix.part[i]) return a.prefix.part[i] < b.prefix.part[i];
             // Equal units: a key that ends among them comes first, the shorter one first; equal
             // keys by "key 1". Keys that both go on are sorted by the next units below.
             if (a.prefix.rest != b.prefix.rest) return a.prefix.rest < b.prefix.rest;
-            return a.prefix.rest < 9 && rows_[a.row].key < rows_[b.row].key;
+            return a.prefix.rest <= kPrefixUnits && rows_[a.row].key < rows_[b.row].key;
         });
         for (Item* run = first; run != last;) {
             Item* end = run + 1;
             while (end != last && end->prefix == run->prefix) ++end;
-            if (run->prefix.rest == 9 && end - run > 1) self(self, run, end, at + 8);
+            if (run->prefix.rest > kPrefixUnits && end - run > 1) self(self, run, end, at + kPrefixUnits);
             run = end;
         }
     };
@@ -587,14 +596,6 @@ namespace {
 // Code units told apart by the pair index: more than real surnames hold.
 constexpr int kMaxLetters = 255;
 constexpr int kPairWidth = kMaxLetters + 1;  // pair of units a, b: a * kPairWidth + b
-
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
 }  // namespace
 
 void TTableView::buildIndex() {
@@ -914,6 +915,7 @@ void TTableView::Post() {
         pending_.values[0] = qint64(sqlite3_last_insert_rowid(db_));
         setKeys(pending_);
         rows_.push_back(pending_);
+        follow(pending_, 1);
         const int added = int(rows_.size()) - 1;
         if (orderValid_) {
             auto at = std::lower_bound(order_.begin(), order_.end(), added,
@@ -962,7 +964,9 @@ void TTableView::Post() {
         visibleExact_ = false;
         forgetSearches();
     }
+    follow(row, -1);
     row = pending_;
+    follow(row, 1);
     emitRowChanged(cur_);
 }
 
@@ -1083,7 +1087,9 @@ void TTableView::writeColumn(int pos, const QVector<int>& rows, QVector<QVariant
     EndBatch();
     for (int i = 0; i < rows.size(); ++i) {
         Row& row = rows_[rows[i]];
+        follow(row, -1);
         row.values[pos] = change.values[i];
+        follow(row, 1);
         if (pos == surnameField_) {
             setKeys(row);
             orderValid_ = false;
@@ -1096,6 +1102,68 @@ void TTableView::writeColumn(int pos, const QVector<int>& rows, QVector<QVariant
 }
 
 void TTableView::Cancel() { state_ = State::Browse; }
+
+bool TTableView::HasAccount(const QString& account) const {
+    if (accountField_ <= 0) return false;
+    if (!accountsValid_) {
+        accounts_.clear();
+        accounts_.reserve(rows_.size());
+        for (int r = 0; r < rows_.size(); ++r) ++accounts_[storedValue(r, accountField_).toString()];
+        accountsValid_ = true;
+    }
+    return accounts_.contains(account);
+}
+
+bool TTableView::roundedUnits(const QVariant& v, qint64& units) const {
+    units = 0;
+    if (!v.isValid() || v.isNull()) return true;  // an empty value adds nothing
+    const double q = std::nearbyint(v.toDouble() / kept_.unit);
+    if (!(std::fabs(q) <= double(qint64(1) << 50))) return false;  // not a number or too large
+    units = qint64(q);
+    return true;
+}
+
+bool TTableView::RoundedSum(int pos, double unit, qint64& sum, qint64& last) const {
+    if (filter_ != Filter::None || pos <= 0 || pos >= schema_.fields.size() || !schema_.numeric[pos] ||
+        !(unit > 0))
+        return false;
+    if (!keptValid_ || kept_.field != pos || kept_.unit != unit) {
+        kept_ = {pos, unit, 0, 0};
+        for (int r = 0; r < rows_.size(); ++r) {
+            qint64 units = 0;
+            if (roundedUnits(storedValue(r, pos), units))
+                kept_.sum += units;
+            else
+                ++kept_.wild;
+        }
+        keptValid_ = true;
+    }
+    if (kept_.wild > 0 || std::abs(kept_.sum) > (qint64(1) << 50)) return false;
+    sum = kept_.sum;
+    return visible_.isEmpty() ? (last = 0, true) : roundedUnits(storedValue(visible_.back(), pos), last);
+}
+
+void TTableView::follow(const Row& r, int sign) {
+    if (accountsValid_) {
+        if (accountField_ >= r.values.size() || !(r.complete || eager_[accountField_])) {
+            accountsValid_ = false;  // a row without its account read: asked again, built again
+            accounts_.clear();
+        } else if (const QString a = r.values[accountField_].toString(); sign > 0) {
+            ++accounts_[a];
+        } else if (auto it = accounts_.find(a); it != accounts_.end() && --*it == 0) {
+            accounts_.erase(it);
+        }
+    }
+    if (keptValid_) {
+        qint64 units = 0;
+        if (kept_.field >= r.values.size() || !(r.complete || eager_[kept_.field]))
+            keptValid_ = false;
+        else if (roundedUnits(r.values[kept_.field], units))
+            kept_.sum += sign * units;
+        else
+            kept_.wild += sign;
+    }
+}
 
 void TTableView::Delete() {
     requireActive();
@@ -1110,6 +1178,7 @@ void TTableView::Delete() {
     beginVisibleChange();
     forgetSearches();
     numbersOwed_ = true;
+    follow(rows_[rowIndex], -1);
     rows_.removeAt(rowIndex);
     visible_.removeAt(cur_);
     for (int& v : visible_)

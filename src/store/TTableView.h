@@ -116,6 +116,15 @@ public:
     int WriteNumbers();
     bool NumbersOwed() const { return numberField_ > 0 && numbersOwed_; }
 
+    // Whether some row of the table, whatever the filter, has exactly this account number: an
+    // index kept from the first question on, so a question costs nothing per row.
+    bool HasAccount(const QString& account) const;
+    // Field pos (numeric) kept summed over the table at no cost per row, each value first rounded
+    // to a whole number of units (unit 0.01: kopecks), exactly. RoundedSum gives the sum of the
+    // visible rows and the rounded value of the last of them; false while a filter is on or a value
+    // is too large or not a number to be summed so (the caller then adds the rows up itself).
+    bool RoundedSum(int pos, double unit, qint64& sum, qint64& last) const;
+
     // Posts inside a batch reach the database in one transaction, committed by EndBatch.
     void BeginBatch();
     void EndBatch();
@@ -276,6 +285,25 @@ private:
     // with the same text is a pass over it rather than a new sort.
     mutable QVector<int> order_;
     mutable bool orderValid_ = false;
+    // The account index (HasAccount) and the kept sum (RoundedSum), built when first asked for
+    // and kept in step by every change of a row; a change they cannot follow drops them.
+    mutable QHash<QString, int> accounts_;
+    mutable bool accountsValid_ = false;
+    struct KeptSum {
+        int field = -1;
+        double unit = 0;
+        qint64 sum = 0;
+        int wild = 0;  // values not summed: not a number, or too large
+    };
+    mutable KeptSum kept_;
+    mutable bool keptValid_ = false;
+    bool roundedUnits(const QVariant& v, qint64& units) const;
+    // Adds (sign 1) or takes away (sign -1) a row's account and value.
+    void follow(const Row& r, int sign);
+    void dropIndexes() {
+        accountsValid_ = keptValid_ = false;
+        accounts_.clear();
+    }
     int numberField_ = -1;      // of the running numbers (NumberRows), -1: none
     bool numbersOwed_ = false;  // the file may hold other numbers than the view shows
     // Statements prepared once per activation.

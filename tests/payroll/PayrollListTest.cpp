@@ -2,6 +2,7 @@
 #include "listfiles/BankListFile.h"
 #include "listfiles/Forming.h"
 #include "listfiles/Report.h"
+#include "platform/Money.h"
 #include "settings/TSettingsStore.h"
 #include "store/TDataStore.h"
 
@@ -286,6 +287,50 @@ TEST_F(PayrollList, EveryReaderOfTheNumbersFindsThemInOrder) {
             EXPECT_EQ(sorted(reader.read(*this)), c.expected) << reader.name << ", " << c.name;
         }
     EXPECT_EQ(fx.modal().unscripted(), 0);
+}
+
+// The total is the one the rows add up to one by one, to the last bit, however the list came
+// about: added, deleted, changed, filtered, with amounts that round half way or are too large to
+// be kept as kopecks.
+TEST_F(PayrollList, TheTotalIsTheRowsAddedUpOneByOne) {
+    struct Case {
+        const char* name;
+        std::vector<double> amounts;
+    };
+    const Case cases[] = {
+        {"halves", {0.005, 0.015, 0.025, 1234.565, 2.675}}, {"negative", {-3.335, 100, -0.005, 7.125}},
+        {"tenths, many", std::vector<double>(300, 0.1)},    {"large", {9999999.99, 1e12 + 0.01, 0.07, 3.3}},
+        {"too large to keep", {1e300, 1.5, 2.25}},
+    };
+    const int amount = pay().FieldIndex(u("Сумма"));
+    auto oneByOne = [&] {
+        Totaliser t;
+        for (int i = 0; i < pay().RecordCount(); ++i) t.add(pay().valueAt(i, amount).toDouble());
+        return t.total();
+    };
+    for (const Case& c : cases) {
+        fx.f1().store().DeleteAllPayroll();
+        int n = 0;
+        for (double a : c.amounts) {
+            fx.addPayroll(u("Сотрудник") + QString::number(n % 37), u("Имя"), u("Отчество"), a,
+                          QString::number(n));
+            ++n;
+        }
+        fx.f1().SortBoth();
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", added";
+        pay().MoveTo(1);
+        fx.prompter().answer(Yes);
+        fx.find<QPushButton>("Button8")->click();
+        EXPECT_EQ(fx.f1().Total, oneByOne()) << c.name << ", deleted";
+        pay().MoveTo(2);
+        pay().Edit();
+        pay().SetValue(amount, 0.045);
+        pay().Post();
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", changed";
+        pay().SetAccountFilter("2");
+        EXPECT_EQ(fx.f1().RecomputeTotal(), oneByOne()) << c.name << ", filtered";
+        pay().ClearFilter();
+    }
 }
 
 TEST_F(PayrollList, AWrongValueForAWholeColumnWritesNothing) {
