@@ -188,14 +188,14 @@ void PayrollCommands::Button13Click() {
     const int first = b.RecNo();
     const int last = b.RecordCount();
     if (first == 0) return;
-    // The employee grid is told where the run ends, not every employee on the way: with the list
-    // held back by the batch, the window is repainted once, at the end (the amount window names
-    // each employee it asks about).
+    // Both grids are told where the run ends, not every employee on the way (the commits before
+    // each question leave the list grid alone too): the window is repainted once, at the end;
+    // the amount window names each employee it asks about.
     struct HoldBack {
         TTableView& v;
         explicit HoldBack(TTableView& view) : v(view) { v.DisableControls(); }
         ~HoldBack() { v.EnableControls(); }
-    } hold(b);
+    } holdEmployees(b), holdList(z);
     Batch batch(z);
     for (int i = first; i <= last; ++i) {
         b.MoveTo(i);

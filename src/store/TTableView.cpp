@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -474,27 +475,30 @@ bool TTableView::before(int a, int b) const {
 }
 
 namespace {
-// Eight code units of a sort key from position at as two numbers (missing ones as 0), and how
-// many of the key's units are left from there (9 for more than eight): two keys whose eight units
-// differ compare as those do, and equal units with the key ending among them decide by length.
+// Sixteen code units of a sort key from position at as four numbers (missing ones as 0), and how
+// many of the key's units are left from there (17 for more than sixteen): two keys whose sixteen
+// units differ compare as those do, and equal units with the key ending among them decide by
+// length. Sixteen hold a whole surname as a rule, so one sort orders nearly every row.
+constexpr qsizetype kPrefixUnits = 16;
 struct KeyPrefix {
-    quint64 hi = 0, lo = 0;
+    std::array<quint64, kPrefixUnits / 4> part{};
     int rest = 0;
     bool operator==(const KeyPrefix&) const = default;
 };
 KeyPrefix keyPrefix(const QString& k, qsizetype at) {
     KeyPrefix p;
     const qsizetype n = k.size();
-    for (qsizetype i = at; i < at + 4; ++i) p.hi = (p.hi << 16) | (i < n ? k[i].unicode() : 0u);
-    for (qsizetype i = at + 4; i < at + 8; ++i) p.lo = (p.lo << 16) | (i < n ? k[i].unicode() : 0u);
-    p.rest = int(std::min<qsizetype>(n - at, 9));
+    const char16_t* d = reinterpret_cast<const char16_t*>(k.constData());
+    for (qsizetype i = 0; i < kPrefixUnits; ++i)
+        p.part[size_t(i / 4)] = (p.part[size_t(i / 4)] << 16) | (at + i < n ? d[at + i] : 0u);
+    p.rest = int(std::min<qsizetype>(n - at, kPrefixUnits + 1));
     return p;
 }
 }  // namespace
 
-// The order of before(), eight code units at a time: the rows are sorted by their first eight
-// units as numbers; rows whose units are equal and whose keys go on are sorted again by the next
-// eight. No text is compared as a whole.
+// The order of before(), sixteen code units at a time: the rows are sorted by their first
+// sixteen units as numbers; rows whose units are equal and whose keys go on are sorted again by
+// the next sixteen. No text is compared as a whole.
 void TTableView::ensureOrder() const {
     if (orderValid_) return;
     struct Item {
@@ -506,17 +510,17 @@ void TTableView::ensureOrder() const {
     const auto sortFrom = [this](auto& self, Item* first, Item* last, qsizetype at) -> void {
         for (Item* i = first; i != last; ++i) i->prefix = keyPrefix(rows_[i->row].sortKey, at);
         std::sort(first, last, [this](const Item& a, const Item& b) {
-            if (a.prefix.hi != b.prefix.hi) return a.prefix.hi < b.prefix.hi;
-            if (a.prefix.lo != b.prefix.lo) return a.prefix.lo < b.prefix.lo;
+            for (size_t i = 0; i < a.prefix.part.size(); ++i)
+                if (a.prefix.part[i] != b.prefix.part[i]) return a.prefix.part[i] < b.prefix.part[i];
             // Equal units: a key that ends among them comes first, the shorter one first; equal
             // keys by "key 1". Keys that both go on are sorted by the next units below.
             if (a.prefix.rest != b.prefix.rest) return a.prefix.rest < b.prefix.rest;
-            return a.prefix.rest < 9 && rows_[a.row].key < rows_[b.row].key;
+            return a.prefix.rest <= kPrefixUnits && rows_[a.row].key < rows_[b.row].key;
         });
         for (Item* run = first; run != last;) {
             Item* end = run + 1;
             while (end != last && end->prefix == run->prefix) ++end;
-            if (run->prefix.rest == 9 && end - run > 1) self(self, run, end, at + 8);
+            if (run->prefix.rest > kPrefixUnits && end - run > 1) self(self, run, end, at + kPrefixUnits);
             run = end;
         }
     };

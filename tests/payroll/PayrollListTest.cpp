@@ -604,6 +604,23 @@ TEST_F(PayrollList, AddAllCommitsWhatItAddedBeforeEachWait) {
     EXPECT_DOUBLE_EQ(left.Zarplata().Number(u("Сумма")), 12345.67);
 }
 
+// The grids hear of the run once, when it ends: the commits before each question do not make
+// the list grid read and draw the list again at every employee.
+TEST_F(PayrollList, AddAllTellsTheListGridOnceAtTheEnd) {
+    employees(numbered(4));
+    QSignalSpy resets(fx.f1().RxDBGrid3->model(), &QAbstractItemModel::modelReset);
+    QList<int> atWindows;
+    for (const char* amount : {"1", "2", "3", "4"})
+        fx.modal().then([&, amount](QDialog& d) {
+            atWindows << int(resets.count());
+            typeAndEnter(amount)(d);
+        });
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(atWindows, QList<int>({0, 0, 0, 0}));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(fx.f1().RxDBGrid3->model()->rowCount(), 4);
+}
+
 TEST_F(PayrollList, ChangesTheAmountInPlace) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
     fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1500.456, "2");

@@ -151,9 +151,9 @@ TEST(DataStore, SortsSurnamesInRussianOrderTiesByKey) {
 }
 
 TEST(DataStore, SortOrderOfLongAndAlikeSurnames) {
-    // The sort goes eight code units at a time: surnames alike in their first eight or sixteen
-    // units, ending exactly there or one unit later, with a NUL or units above U+7FFF (a
-    // surrogate pair) where a shorter one ends, each twice (ties by "key 1"), in scrambled order.
+    // The sort goes sixteen code units at a time: surnames alike in their first eight, sixteen or
+    // thirty-two units, ending exactly there or one unit later, with a NUL or units above U+7FFF
+    // (a surrogate pair) where a shorter one ends, each twice (ties by "key 1"), in scrambled order.
     // The view's order is that of the folded texts compared whole, ties in the order added.
     const QString base = u("Соколовски");
     const QStringList forms = {base + u("йпетров"),
@@ -170,6 +170,11 @@ TEST(DataStore, SortOrderOfLongAndAlikeSurnames) {
                                u("Соколовсааааааааб"),
                                u("СоколовсААААААААа1"),
                                u("Соколовсёааааааа"),
+                               u("Соколовсаааааааа") + u("бббббббббббббббб"),
+                               u("Соколовсаааааааа") + u("бббббббббббббббб") + QChar(0),
+                               u("Соколовсаааааааа") + u("ббббббббббббббба") + u("в"),
+                               u("Соколовсаааааааа") + u("бббббббббббббббб") + u("вв"),
+                               u("Соколовсаааааааа") + u("бббббббббббббббб") + u("в"),
                                u("Соколовсеааааааа"),
                                u("Ёлкин"),
                                QString(),

@@ -157,7 +157,8 @@ CachedFile::Block* CachedFile::block(qint64 index) {
         if (blockPool.size() < kPooledBlocks) blockPool.push_back(std::move(data));
         return nullptr;
     }
-    std::memset(data.get() + onDisk, 0, kBlockSize - onDisk);
+    // What lies past the end is left as it is: it is never read nor written back, and a write
+    // past the end clears the gap first.
     if (index >= qint64(blocks_.size())) blocks_.resize(index + 1);
     blocks_[index].data = std::move(data);
     blocks_[index].dirty = false;
@@ -207,6 +208,9 @@ bool CachedFile::writeSlow(qint64 offset, const char* in, qint64 length) {
         size_ = diskSize_ = std::max(diskSize_, offset + length);
         return true;
     }
+    static const char zeros[4096] = {};
+    while (offset > size_)
+        if (!writeSlow(size_, zeros, std::min<qint64>(offset - size_, sizeof zeros))) return false;
     return eachBlock(offset, length, [&](Block& b, qint64 at, qint64 n) {
         std::memcpy(b.data.get() + at, in, n);
         b.dirty = true;

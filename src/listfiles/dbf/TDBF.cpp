@@ -63,6 +63,21 @@ QString badData(qint32 recNo, int field) {
     return QString::fromUtf8("SetFieldData: Ошибка данных - Ряд: %1, Поле: %2").arg(recNo).arg(field);
 }
 
+// A field's padding: short, so written a word at a time rather than through memset.
+void padWithSpaces(char* p, char* end) {
+    const quint64 spaces = 0x2020202020202020ull;
+    for (; end - p >= 8; p += 8) std::memcpy(p, &spaces, 8);
+    if (end - p >= 4) {
+        std::memcpy(p, &spaces, 4);
+        p += 4;
+    }
+    if (end - p >= 2) {
+        std::memcpy(p, &spaces, 2);
+        p += 2;
+    }
+    if (p < end) *p = ' ';
+}
+
 // The header length is a 16-bit number.
 constexpr int kMaxHeaderLength = 0xFFFF;
 
@@ -412,33 +427,22 @@ QString TDBF::GetFieldData(int field) const {
 }
 
 void TDBF::SetFieldData(int field, const QString& value) {
-    if (!dosText()) {
-        QByteArray bytes = toCp1251(value);
-        setField(field, bytes.constData(), bytes.size());
-        return;
-    }
     // A text that fits its character field is converted straight into the record buffer; only its
     // trailing blanks are then left out (the no-break space is one once converted).
-    if (field >= 1 && field <= fieldCount_) {
+    if (dosText() && field >= 1 && field <= fieldCount_) {
         const FieldDef& f = fields_[field - 1];
         if (f.type == 'C' && value.size() <= f.width) {
             char* dst = buffer_.data() + f.offset;
             encodeOem(value.constData(), value.size(), dst);
             qsizetype size = value.size();
             while (size > 0 && uchar(dst[size - 1]) <= 0x20) --size;
-            std::memset(dst + size, ' ', f.width - size);
+            padWithSpaces(dst + size, dst + f.width);
             fieldChanged(f);
             return;
         }
     }
-    char small[kRecordBufferSize];
-    if (value.size() <= kRecordBufferSize) {
-        encodeOem(value.constData(), value.size(), small);
-        setField(field, small, value.size());
-    } else {
-        QByteArray bytes = ConvertCodePage(value);
-        setField(field, bytes.constData(), bytes.size());
-    }
+    const QByteArray bytes = dosText() ? ConvertCodePage(value) : toCp1251(value);
+    setField(field, bytes.constData(), bytes.size());
 }
 
 void TDBF::SetFieldData(int field, const QByteArray& value) {
@@ -498,11 +502,11 @@ void TDBF::setField(int field, const char* data, qsizetype size) {
     char* dst = buffer_.data() + f.offset;
     qsizetype pad = f.width - size;
     if (f.type == 'F' || f.type == 'M' || f.type == 'N') {
-        std::memset(dst, ' ', pad);
+        padWithSpaces(dst, dst + pad);
         std::memcpy(dst + pad, data, size);
     } else {
         std::memcpy(dst, data, size);
-        std::memset(dst + size, ' ', pad);
+        padWithSpaces(dst + size, dst + f.width);
     }
     fieldChanged(f);
 }
