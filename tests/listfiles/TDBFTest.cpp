@@ -651,3 +651,55 @@ TEST_F(TDBFTest, FormattedNumbersWiderThanTheFieldAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(TDBFTest, SetRecordDataSetsWhatSetFieldDataSetsFieldByField) {
+    // Each row of cells into a one-record table both ways; the same message (or none) and, after
+    // Post, the same file.
+    const QString dosName = u("Ёжиков"), spaced = u("ab  \u00A0 "), ten = u("Щукина-Ёж!"),
+                  eleven = u("Щукина-Ёжик"), tab = u("x\t");
+    const std::vector<RawField> fields = {{"A", 'C', 6}, {"B", 'C', 10}, {"N", 'N', 8, 2}, {"C", 'C', 5}};
+    struct Case {
+        std::vector<TDBFCell> cells;
+        const char* error;
+    } cases[] = {
+        {{{&dosName}, {&ten}, {nullptr, "12.5"}, {nullptr, "abc  "}}, "(no error)"},
+        {{{&spaced}, {&tab}, {nullptr, ""}, {&spaced}}, "(no error)"},
+        {{{nullptr, "x"}, {&eleven}, {nullptr, "1"}},
+         "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 2"},
+        {{{&dosName}, {&ten}, {nullptr, "1"}, {nullptr, "abcdef"}},
+         "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 4"},
+        {{{&dosName}, {nullptr, "y"}, {nullptr, "1x"}}, "SetFieldData: Ошибка данных - Ряд: 1, Поле: 3"},
+        {{{&dosName}, {&ten}, {nullptr, "2"}, {&tab}, {&tab}}, "SetFieldData: Неверный номер поля: 5"},
+    };
+    const QString byFields = folder.path("fields.dbf"), byRecord = folder.path("record.dbf");
+    for (quint8 language : {quint8(0x65), quint8(0x00)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(language) << " " << c.error);
+            for (const QString& p : {byFields, byRecord})
+                writeAll(p, dbfImage(fields, {QByteArray(6 + 10 + 8 + 5, '.')}, language));
+            TDBF one(&clock), all(&clock);
+            one.SetTableName(byFields);
+            one.Open();
+            all.SetTableName(byRecord);
+            all.Open();
+            const QString oneError = errorOf([&] {
+                for (size_t i = 0; i < c.cells.size(); ++i) {
+                    const TDBFCell& cell = c.cells[i];
+                    if (cell.text)
+                        one.SetFieldData(int(i) + 1, *cell.text);
+                    else
+                        one.SetFieldData(int(i) + 1,
+                                         QByteArray(cell.bytes.data(), qsizetype(cell.bytes.size())));
+                }
+            });
+            EXPECT_EQ(errorOf([&] { all.SetRecordData(c.cells.data(), int(c.cells.size())); }), oneError);
+            EXPECT_EQ(oneError, u(c.error));
+            EXPECT_EQ(all.Modified(), one.Modified());
+            one.Post();
+            all.Post();
+            one.Close();
+            all.Close();
+            EXPECT_EQ(readAll(byRecord), readAll(byFields));
+        }
+    }
+}
