@@ -657,19 +657,28 @@ TEST_F(TDBFTest, SetRecordDataSetsWhatSetFieldDataSetsFieldByField) {
     // Post, the same file.
     const QString dosName = u("Ёжиков"), spaced = u("ab  \u00A0 "), ten = u("Щукина-Ёж!"),
                   eleven = u("Щукина-Ёжик"), tab = u("x\t");
+    auto T = [](const QString& text) {
+        TDBFCell c;
+        c.text = &text;
+        return c;
+    };
+    auto B = [](const char* bytes) {
+        TDBFCell c;
+        c.bytes = bytes;
+        return c;
+    };
     const std::vector<RawField> fields = {{"A", 'C', 6}, {"B", 'C', 10}, {"N", 'N', 8, 2}, {"C", 'C', 5}};
     struct Case {
         std::vector<TDBFCell> cells;
         const char* error;
     } cases[] = {
-        {{{&dosName}, {&ten}, {nullptr, "12.5"}, {nullptr, "abc  "}}, "(no error)"},
-        {{{&spaced}, {&tab}, {nullptr, ""}, {&spaced}}, "(no error)"},
-        {{{nullptr, "x"}, {&eleven}, {nullptr, "1"}},
-         "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 2"},
-        {{{&dosName}, {&ten}, {nullptr, "1"}, {nullptr, "abcdef"}},
+        {{T(dosName), T(ten), B("12.5"), B("abc  ")}, "(no error)"},
+        {{T(spaced), T(tab), B(""), T(spaced)}, "(no error)"},
+        {{B("x"), T(eleven), B("1")}, "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 2"},
+        {{T(dosName), T(ten), B("1"), B("abcdef")},
          "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 4"},
-        {{{&dosName}, {nullptr, "y"}, {nullptr, "1x"}}, "SetFieldData: Ошибка данных - Ряд: 1, Поле: 3"},
-        {{{&dosName}, {&ten}, {nullptr, "2"}, {&tab}, {&tab}}, "SetFieldData: Неверный номер поля: 5"},
+        {{T(dosName), B("y"), B("1x")}, "SetFieldData: Ошибка данных - Ряд: 1, Поле: 3"},
+        {{T(dosName), T(ten), B("2"), T(tab), T(tab)}, "SetFieldData: Неверный номер поля: 5"},
     };
     const QString byFields = folder.path("fields.dbf"), byRecord = folder.path("record.dbf");
     for (quint8 language : {quint8(0x65), quint8(0x00)}) {
