@@ -587,9 +587,25 @@ int TTableView::visiblePosition(qint64 key) const {
                                          [&x](int v, int r) { return x.rank[v] < r; });
         return at != visible_.cend() && x.rank[*at] == rank ? int(at - visible_.cbegin()) : -1;
     }
+    if (visibleExact_) {
+        // The visible rows are in the sort order (ascending, unsorted): halved as well.
+        const int row = rowOfKey(key);
+        if (row < 0) return -1;
+        const auto at = sort_.isEmpty() ? std::lower_bound(visible_.cbegin(), visible_.cend(), row)
+                                        : std::lower_bound(visible_.cbegin(), visible_.cend(), row,
+                                                           [this](int a, int b) { return before(a, b); });
+        return at != visible_.cend() && *at == row ? int(at - visible_.cbegin()) : -1;
+    }
     for (int i = 0; i < visible_.size(); ++i)
         if (rows_[visible_[i]].key == key) return i;
     return -1;
+}
+
+int TTableView::rowOfKey(qint64 key) const {
+    const auto row =
+        std::lower_bound(rows_.cbegin(), rows_.cend(), key, [](const Row& r, qint64 k) { return r.key < k; });
+    // rows_ ascend by key: read in key order, and a new row gets a key above every other.
+    return row != rows_.cend() && row->key == key ? int(row - rows_.cbegin()) : -1;
 }
 
 namespace {

@@ -94,6 +94,9 @@ public:
 
     // Sort text: "Фамилия ASC" (Russian order, ties by "key 1") or empty (table order).
     void SetSort(const QString& sort);
+    // Puts the rows in the order of "Фамилия ASC" ahead of SetSort. Touches nothing but this
+    // view's rows: it may run on another thread while nothing else uses this view.
+    void PrepareOrder() const { ensureOrder(); }
     // The surname search: surnames containing the text, case-insensitive, "ё" as "е", literal.
     // Empty clears. A text that extends the previous one narrows the previous result.
     void SetSurnameFilter(const QString& text);

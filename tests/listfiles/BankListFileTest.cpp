@@ -297,15 +297,19 @@ TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
     writeBankList(path, sampleHeader(), sampleRows(), &clock);
     const QByteArray old = readAll(path);
     std::vector<BankListRow> many;
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= 3000; ++i)
         many.push_back({QString::number(i), "408", u("Петров"), u("Пётр"), u("Петрович"), double(i)});
-    {
-        FileSizeLimit limit(5000);  // the disk fills up half way
-        QString err = errorOf([&] { writeBankList(path, sampleHeader(), many, &clock); });
-        EXPECT_NE(err, u("(no error)"));
+    // The disk fills up half way: within the first 64 KB, or after some complete blocks of a long
+    // list have gone to the disk already.
+    for (const auto& [rows, bytes] : {std::pair{50, 5000}, std::pair{3000, 300000}}) {
+        const std::vector<BankListRow> list(many.begin(), many.begin() + rows);
+        FileSizeLimit limit(bytes);
+        QString err = errorOf([&] { writeBankList(path, sampleHeader(), list, &clock); });
+        EXPECT_NE(err, u("(no error)")) << rows;
+        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
     }
-    EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
+    many.resize(50);
 
     writeBankList(path, sampleHeader(), many, &clock);
     EXPECT_EQ(readBankList(path).employeeCount, 50);

@@ -460,6 +460,36 @@ TEST(DataStore, NumberingWritesOnlyTheRowsThatChange) {
               QStringList({u("Абрамов=1"), u("Борисов=2"), u("Егоров=3"), u("ёжиков=4"), u("Сидоров=5")}));
 }
 
+// Every shown row is found at its place by its key, sorted or not, with rows added, appended
+// unsorted and deleted; a key no longer shown is not found.
+TEST(DataStore, EveryShownRowIsFoundByItsKey) {
+    for (const char* sort : {"Фамилия ASC", ""}) {
+        TestFolder t;
+        TDataStore store(t.path("baza.mdb"));
+        store.Open();
+        TTableView& z = store.Zarplata();
+        z.SetSort(u(sort));
+        auto check = [&](const char* when) {
+            for (int i = 0; i < z.RecordCount(); ++i)
+                EXPECT_EQ(z.IndexOfKey(z.visibleRow(i).key), i) << sort << ", " << when << ", row " << i;
+        };
+        for (const char* surname : {"Сидоров", "Егоров", "Абрамов", "Борисов", "Егоров", "ёжиков"}) {
+            z.Insert();
+            z.SetValue(u("Фамилия"), u(surname));
+            z.Post();
+            check("appended");
+            z.SetSort(u(sort));
+            check("sorted");
+        }
+        z.MoveTo(3);
+        const qint64 gone = z.Key();
+        z.Delete();
+        check("deleted");
+        EXPECT_EQ(z.IndexOfKey(gone), -1) << sort;
+        EXPECT_EQ(z.IndexOfKey(-5), -1) << sort;
+    }
+}
+
 // Kept-back numbers reach the file before anything reads it: a copy made after WritePending,
 // the file while the store is suspended (compaction), the file after Close. Filtered, a row
 // shows its place in the whole list, and that is what goes to the file.
