@@ -88,40 +88,10 @@ QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings
 
 // ---- writing ----
 
-namespace {
-
-// The cents of an amount below 10^13 written into out (room for 20 bytes); -1 for any other.
-// Below 10^13 the shortest 15-digit form is exactly the whole cents, trailing zeros dropped.
-int amountChars(double amount, char* out) {
-    const double r = roundHundredths(amount);
-    if (!std::isfinite(r) || std::fabs(r) >= 1e13) return -1;
-    long long cents = std::llround(r * 100.0);
-    char* p = out;
-    if (cents < 0) {
-        *p++ = '-';
-        cents = -cents;
-    }
-    p = std::to_chars(p, out + 20, cents / 100).ptr;
-    if (const int frac = int(cents % 100)) {
-        *p++ = '.';
-        *p++ = char('0' + frac / 10);
-        if (frac % 10) *p++ = char('0' + frac % 10);
-    }
-    return int(p - out);
-}
-
-}  // namespace
-
 QString unreadableListMessage(const QString& fileName, const QString& reason) {
     if (reason.contains(fileName)) return reason;  // it names the file already, and says why
     return u("Файл списка %1 не удалось прочитать: он повреждён или не является списком.\r%2")
         .arg(fileName, reason);
-}
-
-QString bankListAmountText(double amount) {
-    char text[24];
-    int n = amountChars(amount, text);
-    return n < 0 ? amountFileText(amount) : QString::fromLatin1(text, n);
 }
 
 QString checkBankList(const BankListHeader& h, const std::vector<BankListRow>& rows) {
@@ -172,7 +142,7 @@ QString checkBankListRefs(const BankListHeader& h, const std::vector<BankListRow
         }
         total.add(r.amount);
     }
-    if (!fits(bankListAmountText(total.total()))) return tooLong(u("Сумма по списку"));
+    if (!fits(amountFileText(total.total()))) return tooLong(u("Сумма по списку"));
     return {};
 }
 
@@ -224,18 +194,20 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<Row>& rows) {
         if (i + 8 < rows.size())
             for (const QString* text : textsOf(rows[i + 8])) prefetch(text->constData());
         t.Append();
-        int field = 1;
-        for (const QString* text : textsOf(r)) put(t, field++, *text);
-        char amount[24];
-        if (const int n = amountChars(r.amount, amount); n >= 0)
-            t.SetFieldData(6, QByteArray::fromRawData(amount, n));
-        else
-            put(t, 6, amountFileText(r.amount));
-        total.add(r.amount);
+        // One rounding of the amount for its cell and for the total.
+        const double amount = roundHundredths(r.amount);
+        char amountText[kAmountFileChars];
+        const int amountSize = roundedAmountFileChars(amount, amountText);
+        TDBFCell cells[6];
+        int field = 0;
+        for (const QString* text : textsOf(r)) cells[field++].text = text;
+        cells[5].bytes = std::string_view(amountText, size_t(amountSize));
+        t.SetRecordData(cells, 6);
+        total.addRounded(amount);
     }
     t.Append();
     put(t, 2, u("ИТОГО:"));
-    put(t, 6, bankListAmountText(total.total()));
+    put(t, 6, amountFileText(total.total()));
     t.Post();
     t.Close();
 }
@@ -423,7 +395,7 @@ bool BankListInfo::totalAgrees() const {
 
 QString totalMismatchText(const QString& fileName, const BankListInfo& info) {
     if (info.totalAgrees()) return {};
-    const QString rows = info.rowsSumReadable ? bankListAmountText(info.rowsSum)
+    const QString rows = info.rowsSumReadable ? amountFileText(info.rowsSum)
                                               : u("не подсчитать: в одной из строк сумма не число");
     return u("В файле списка %1 сумма не сходится: сумма строк %2, а в строке «ИТОГО:» %3. Файл "
              "изменён после формирования или повреждён.")
@@ -503,11 +475,11 @@ QString verifyBankList(const QString& path, const BankListHeader& h,
         for (size_t i = 0; i < rows.size() && difference.isEmpty(); ++i) {
             const BankListRowRef& r = rows[i];
             t.Next();
-            amount = bankListAmountText(r.amount);
+            amount = amountFileText(r.amount);
             check(int(i) + 7, {r.number, r.account, r.surname, r.name, r.patronymic, &amount, &none});
             total.add(r.amount);
         }
-        const QString label = u("ИТОГО:"), sum = bankListAmountText(total.total());
+        const QString label = u("ИТОГО:"), sum = amountFileText(total.total());
         if (difference.isEmpty()) {
             t.Next();
             check(records, {&none, &label, &none, &none, &none, &sum, &none});

@@ -33,10 +33,6 @@ QString bankListPath(const ProgramFolder& folder, const TSettingsStore& settings
 // it is when it names the file itself).
 QString unreadableListMessage(const QString& fileName, const QString& reason);
 
-// The amount as a list cell holds it: amountFileText's text ("1500", "1234.5", "0.25"), made
-// without the general number formatting for every amount below 10^13.
-QString bankListAmountText(double amount);
-
 // The header rows' values: the organization settings and the payment order details.
 struct BankListHeader {
     QString bankName;            // "Название банка"

@@ -12,37 +12,34 @@ double roundHundredths(double value) {
     return r == 0.0 ? 0.0 : r;                       // no "-0"
 }
 
-QString amountFileText(double value) {
-    const double r = roundHundredths(value);
+int roundedAmountFileChars(double r, char* out) {
     // Below 10^13 the 15 significant digits hold every kopeck, so the general form is the whole
     // number of kopecks with the point put in and trailing zeros left out: written directly, as a
     // list of thousands of rows writes one per row.
     if (std::fabs(r) < 1e13) {
         long long cents = std::llround(r * 100);
-        char buf[24];
-        char* end = buf + sizeof buf;
-        char* p = end;
-        const bool negative = cents < 0;
-        if (negative) cents = -cents;
-        const int kop = int(cents % 100);
-        long long rub = cents / 100;
-        if (kop) {
-            if (kop % 10) *--p = char('0' + kop % 10);
-            *--p = char('0' + kop / 10);
-            *--p = '.';
+        char* p = out;
+        if (cents < 0) {
+            *p++ = '-';
+            cents = -cents;
         }
-        do {
-            *--p = char('0' + rub % 10);
-            rub /= 10;
-        } while (rub);
-        if (negative) *--p = '-';
-        return QString::fromLatin1(p, end - p);
+        p = std::to_chars(p, out + kAmountFileChars, cents / 100).ptr;
+        if (const int kop = int(cents % 100)) {
+            *p++ = '.';
+            *p++ = char('0' + kop / 10);
+            if (kop % 10) *p++ = char('0' + kop % 10);
+        }
+        return int(p - out);
     }
     // Above it the C library's "%.15g": the digits of the exact binary value, a tie in the 16th
-    // digit to even. std::to_chars is that form without the locale's decimal point.
-    char buf[32];  // "-1.23456789012345e-308" is the longest
-    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, res.ptr - buf);
+    // digit to even. std::to_chars is that form without the locale's decimal point;
+    // "-1.23456789012345e-308" is the longest.
+    return int(std::to_chars(out, out + kAmountFileChars, r, std::chars_format::general, 15).ptr - out);
+}
+
+QString amountFileText(double value) {
+    char text[kAmountFileChars];
+    return QString::fromLatin1(text, roundedAmountFileChars(roundHundredths(value), text));
 }
 
 QString amountTwoDecimals(double value) {

@@ -10,7 +10,9 @@ double roundHundredths(double value);
 // The running total of a list: each amount is rounded, and so is the sum before each addition.
 class Totaliser {
 public:
-    void add(double amount) { total_ = roundHundredths(total_) + roundHundredths(amount); }
+    void add(double amount) { addRounded(roundHundredths(amount)); }
+    // The same for an amount already through roundHundredths, whose rounding a caller shares.
+    void addRounded(double rounded) { total_ = roundHundredths(total_) + rounded; }
     double total() const { return total_; }
 
 private:
@@ -19,6 +21,10 @@ private:
 
 // "1500", "1234.5", "0.25": rounded, shortest form, up to 15 significant digits, "." as point.
 QString amountFileText(double value);
+// The same text, of a value already through roundHundredths, as bytes into out (room for
+// kAmountFileChars); the number of bytes.
+constexpr int kAmountFileChars = 32;
+int roundedAmountFileChars(double rounded, char* out);
 // "1234,50 руб.": two decimals, decimal comma, no thousands separator.
 QString amountScreenText(double value);
 // "1234,50": the same without the currency.

@@ -141,7 +141,9 @@ void TDataStore::Open(OpenMode mode) {
     bookName_.Activate(db_);
     // The directory is put in order while the payroll is read: the two views share nothing but
     // the connection, which the ordering does not use. Nothing is connected to the views yet.
-    std::future<void> ordered = std::async(std::launch::async, [this] { bookName_.PrepareOrder(); });
+    // Without a thread to spare the order is made here, after the payroll.
+    std::future<void> ordered =
+        std::async(std::launch::async | std::launch::deferred, [this] { bookName_.PrepareOrder(); });
     zarplata_.Activate(db_);
     ordered.get();
 }

@@ -136,20 +136,6 @@ TEST_F(BankListTest, AmountsAreRoundedAndWrittenInTheShortestForm) {
     EXPECT_EQ(info.total, "123456792847.21");
 }
 
-TEST(BankListAmount, TextIsThatOfAmountFileTextForEveryAmount) {
-    std::vector<double> values = {0.0,  -0.0,   0.004, 0.005,  0.015, 0.125,  0.135,       1,
-                                  1.1,  1.01,   1.10,  99.999, -12.5, -0.001, 1e12 + 0.35, 9999999999999.99,
-                                  1e13, 2.5e14, 1e20,  -3e15,  1e-9};
-    for (int i = -3000; i <= 30000; ++i) values.push_back(i * 0.001);
-    std::uint64_t x = 88172645463325252ull;  // xorshift: amounts of every size, the same each run
-    for (int i = 0; i < 200000; ++i) {
-        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        double mantissa = double(x % 100000000) / 1000;
-        values.push_back(mantissa * std::pow(10.0, int(x >> 60) % 11 - 3) * ((x >> 59) & 1 ? -1 : 1));
-    }
-    for (double v : values) ASSERT_EQ(bankListAmountText(v), amountFileText(v)) << std::setprecision(17) << v;
-}
-
 TEST_F(BankListTest, EveryCellIsWhereTheLayoutPutsIt) {
     const BankListHeader h = sampleHeader();
     const std::vector<BankListRow> rows = sampleRows();
@@ -297,15 +283,19 @@ TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
     writeBankList(path, sampleHeader(), sampleRows(), &clock);
     const QByteArray old = readAll(path);
     std::vector<BankListRow> many;
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= 3000; ++i)
         many.push_back({QString::number(i), "408", u("Петров"), u("Пётр"), u("Петрович"), double(i)});
-    {
-        FileSizeLimit limit(5000);  // the disk fills up half way
-        QString err = errorOf([&] { writeBankList(path, sampleHeader(), many, &clock); });
-        EXPECT_NE(err, u("(no error)"));
+    // The disk fills up half way: within the first 64 KB, or after some complete blocks of a long
+    // list have gone to the disk already.
+    for (const auto& [rows, bytes] : {std::pair{50, 5000}, std::pair{3000, 300000}}) {
+        const std::vector<BankListRow> list(many.begin(), many.begin() + rows);
+        FileSizeLimit limit(bytes);
+        QString err = errorOf([&] { writeBankList(path, sampleHeader(), list, &clock); });
+        EXPECT_NE(err, u("(no error)")) << rows;
+        EXPECT_EQ(readAll(path), old);
+        EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
     }
-    EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(entries(), QStringList({"f1234001.dbf"}));  // no half-written file left behind
+    many.resize(50);
 
     writeBankList(path, sampleHeader(), many, &clock);
     EXPECT_EQ(readBankList(path).employeeCount, 50);

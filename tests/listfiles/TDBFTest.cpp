@@ -651,3 +651,64 @@ TEST_F(TDBFTest, FormattedNumbersWiderThanTheFieldAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(TDBFTest, SetRecordDataSetsWhatSetFieldDataSetsFieldByField) {
+    // Each row of cells into a one-record table both ways; the same message (or none) and, after
+    // Post, the same file.
+    const QString dosName = u("Ёжиков"), spaced = u("ab  \u00A0 "), ten = u("Щукина-Ёж!"),
+                  eleven = u("Щукина-Ёжик"), tab = u("x\t");
+    auto T = [](const QString& text) {
+        TDBFCell c;
+        c.text = &text;
+        return c;
+    };
+    auto B = [](const char* bytes) {
+        TDBFCell c;
+        c.bytes = bytes;
+        return c;
+    };
+    const std::vector<RawField> fields = {{"A", 'C', 6}, {"B", 'C', 10}, {"N", 'N', 8, 2}, {"C", 'C', 5}};
+    struct Case {
+        std::vector<TDBFCell> cells;
+        const char* error;
+    } cases[] = {
+        {{T(dosName), T(ten), B("12.5"), B("abc  ")}, "(no error)"},
+        {{T(spaced), T(tab), B(""), T(spaced)}, "(no error)"},
+        {{B("x"), T(eleven), B("1")}, "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 2"},
+        {{T(dosName), T(ten), B("1"), B("abcdef")},
+         "SetFieldData: Недопустимый размер данных\rРяд: 1, Поле: 4"},
+        {{T(dosName), B("y"), B("1x")}, "SetFieldData: Ошибка данных - Ряд: 1, Поле: 3"},
+        {{T(dosName), T(ten), B("2"), T(tab), T(tab)}, "SetFieldData: Неверный номер поля: 5"},
+    };
+    const QString byFields = folder.path("fields.dbf"), byRecord = folder.path("record.dbf");
+    for (quint8 language : {quint8(0x65), quint8(0x00)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(language) << " " << c.error);
+            for (const QString& p : {byFields, byRecord})
+                writeAll(p, dbfImage(fields, {QByteArray(6 + 10 + 8 + 5, '.')}, language));
+            TDBF one(&clock), all(&clock);
+            one.SetTableName(byFields);
+            one.Open();
+            all.SetTableName(byRecord);
+            all.Open();
+            const QString oneError = errorOf([&] {
+                for (size_t i = 0; i < c.cells.size(); ++i) {
+                    const TDBFCell& cell = c.cells[i];
+                    if (cell.text)
+                        one.SetFieldData(int(i) + 1, *cell.text);
+                    else
+                        one.SetFieldData(int(i) + 1,
+                                         QByteArray(cell.bytes.data(), qsizetype(cell.bytes.size())));
+                }
+            });
+            EXPECT_EQ(errorOf([&] { all.SetRecordData(c.cells.data(), int(c.cells.size())); }), oneError);
+            EXPECT_EQ(oneError, u(c.error));
+            EXPECT_EQ(all.Modified(), one.Modified());
+            one.Post();
+            all.Post();
+            one.Close();
+            all.Close();
+            EXPECT_EQ(readAll(byRecord), readAll(byFields));
+        }
+    }
+}

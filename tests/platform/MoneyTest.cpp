@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <locale.h>
 #include <random>
@@ -115,6 +116,16 @@ TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
         values.push_back(whole + 0.5);
         values.push_back(-(whole + 0.5));
         values.push_back(std::floor(whole / 10) * 10 * 10 + 5);
+    }
+    // Halves of a kopeck and amounts of every size, signs mixed, as the list cells take them.
+    for (double v : {0.004, 0.005, 0.015, 0.125, 0.135, 99.999, -0.001, 1e12 + 0.35, 2.5e14, 1e-9})
+        values.push_back(v);
+    for (int i = -3000; i <= 30000; ++i) values.push_back(i * 0.001);
+    std::uint64_t x = 88172645463325252ull;  // xorshift: the same amounts each run
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double mantissa = double(x % 100000000) / 1000;
+        values.push_back(mantissa * std::pow(10.0, int(x >> 60) % 11 - 3) * ((x >> 59) & 1 ? -1 : 1));
     }
     for (double v : values) ASSERT_EQ(amountFileText(v), printfG15(roundHundredths(v))) << std::fixed << v;
 }

@@ -362,11 +362,12 @@ void TDBF::Append() {
     qint32 count = recordCount_ + 1;
     if (!file_->write(recordOffset(count), blank_.data(), recordLength_ + 1))
         fail("Append: Ошибка сохранения записи");
-    std::array<unsigned char, 32> header = header_;
-    putLe32(&header[4], quint32(count));
-    if (!file_->write(0, reinterpret_cast<const char*>(header.data()), 32))
+    // Of the header only the record count changes.
+    unsigned char countBytes[4];
+    putLe32(countBytes, quint32(count));
+    if (!file_->write(4, reinterpret_cast<const char*>(countBytes), 4))
         fail("Append: Ошибка сохранения записи");
-    header_ = header;
+    std::memcpy(&header_[4], countBytes, 4);
     recordCount_ = count;
     // Last, without asking the clock again; the new record is the blank just written.
     if (modified_) WriteRecord();
@@ -432,17 +433,47 @@ void TDBF::SetFieldData(int field, const QString& value) {
     if (dosText() && field >= 1 && field <= fieldCount_) {
         const FieldDef& f = fields_[field - 1];
         if (f.type == 'C' && value.size() <= f.width) {
-            char* dst = buffer_.data() + f.offset;
-            encodeOem(value.constData(), value.size(), dst);
-            qsizetype size = value.size();
-            while (size > 0 && uchar(dst[size - 1]) <= 0x20) --size;
-            padWithSpaces(dst + size, dst + f.width);
-            fieldChanged(f);
+            encodeOem(value.constData(), value.size(), buffer_.data() + f.offset);
+            finishCharField(f, value.size());
             return;
         }
     }
     const QByteArray bytes = dosText() ? ConvertCodePage(value) : toCp1251(value);
     setField(field, bytes.constData(), bytes.size());
+}
+
+void TDBF::SetRecordData(const TDBFCell* cells, int count) {
+    // Character fields that the values fit go straight into the buffer, as in SetFieldData;
+    // anything else takes SetFieldData's own way, with its checks and messages.
+    const bool dos = dosText();
+    for (int i = 0; i < count; ++i) {
+        const TDBFCell& c = cells[i];
+        if (i < fieldCount_ && fields_[size_t(i)].type == 'C') {
+            const FieldDef& f = fields_[size_t(i)];
+            if (c.text) {
+                if (dos && c.text->size() <= f.width) {
+                    encodeOem(c.text->constData(), c.text->size(), buffer_.data() + f.offset);
+                    finishCharField(f, c.text->size());
+                    continue;
+                }
+            } else if (c.bytes.size() <= size_t(f.width)) {
+                if (!c.bytes.empty()) std::memcpy(buffer_.data() + f.offset, c.bytes.data(), c.bytes.size());
+                finishCharField(f, qsizetype(c.bytes.size()));
+                continue;
+            }
+        }
+        if (c.text)
+            SetFieldData(i + 1, *c.text);
+        else
+            setField(i + 1, c.bytes.data(), qsizetype(c.bytes.size()));
+    }
+}
+
+void TDBF::finishCharField(const FieldDef& f, qsizetype size) {
+    char* dst = buffer_.data() + f.offset;
+    while (size > 0 && uchar(dst[size - 1]) <= 0x20) --size;
+    padWithSpaces(dst + size, dst + f.width);
+    fieldChanged(f);
 }
 
 void TDBF::SetFieldData(int field, const QByteArray& value) {

@@ -54,6 +54,13 @@ void ConvertCodePage(const QString& source, char* target);
 // DOS code page bytes back to text.
 QString ConvertCodePage(const QByteArray& source);
 
+// One field's value for TDBF::SetRecordData: a text (converted as SetFieldData converts a text), or,
+// when text is null, bytes stored as given.
+struct TDBFCell {
+    const QString* text = nullptr;
+    std::string_view bytes;
+};
+
 class TDBF {
 public:
     static constexpr int kRecordBufferSize = 4000;
@@ -101,6 +108,9 @@ public:
     void SetFieldData(int field, const QByteArray& value);
     // Text in the code page GetFieldData reads this file in.
     void SetFieldData(int field, const QString& value);
+    // Fields 1 to count from cells, as count SetFieldData calls in order would set them (and fail
+    // at the same field, the fields before it set): a row of a long table in one call.
+    void SetRecordData(const TDBFCell* cells, int count);
 
 private:
     struct FieldDef {
@@ -126,6 +136,9 @@ private:
     bool dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
+    // A character field whose value's size bytes were put in place: its trailing blanks are
+    // dropped and the rest of the field padded.
+    void finishCharField(const FieldDef& f, qsizetype size);
     // The buffer is as the file holds it / a field of it was set.
     void markClean() {
         modified_ = false;
