@@ -147,14 +147,16 @@ struct Session {
 // ---- adding one employee to a list of 10,000 ----
 
 // position 0: a surname that sorts first, so every running number after it moves (the worst
-// case); position 1: one from the middle of the list, half of the numbers move (the usual case).
+// case); position 1: one from the middle of the list, half of the numbers move (the usual case);
+// position 2: the middle again, each time the first addition after the list is read anew (as at
+// start-up or after opening a list).
 void BM_AddOneEmployee(benchmark::State& state) {
     const int size = int(state.range(1));
     Session s(100, size);
     TTableView& b = s.f1().BookName();
     TTableView& z = s.f1().Zarplata();
     QString surname = u("Аааронов");
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         z.MoveTo(z.RecordCount() / 2);
         surname = z.Text(u("Фамилия"));
     }
@@ -168,6 +170,12 @@ void BM_AddOneEmployee(benchmark::State& state) {
     const int employee = b.RecNo();
     for (auto _ : state) {
         state.PauseTiming();
+        if (state.range(0) == 2) {
+            // The view reads the table again, as when the program starts.
+            z.BeginBatch();
+            z.CancelBatch();
+            s.f1().SortBoth();
+        }
         QApplication::processEvents();
         b.MoveTo(employee);
         s.scriptAmount("1500,50");
@@ -341,6 +349,8 @@ BENCHMARK(BM_AddOneEmployee)
     ->Args({1, 200000})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1);
+// Each reading of the table takes far longer than the addition measured: a fixed count.
+BENCHMARK(BM_AddOneEmployee)->Args({2, 200000})->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AddOneEmployee_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_AddOneEmployee_SqlFloor)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_Renumber)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -393,6 +403,8 @@ int main(int argc, char** argv) {
         {"add one, middle of 100,000", "BM_AddOneEmployee/1/100000/min_time:1.000",
          "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
         {"add one, middle of 200,000", "BM_AddOneEmployee/1/200000/min_time:1.000",
+         "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
+        {"add one right after opening, 200,000", "BM_AddOneEmployee/2/200000/iterations:20",
          "BM_AddOneEmployee_Baseline/min_time:1.000", 10, 0},
         {"renumber 10,000 rows", "BM_Renumber/min_time:1.000", "BM_Renumber_Baseline/min_time:1.000", 0, 5},
         {"add all, 1,000 employees", "BM_AddAll/0/iterations:3", "BM_AddAll_Baseline/iterations:3", 500, 0},

@@ -113,7 +113,10 @@ TDataStore::TDataStore(QString path, QObject* parent)
     : QObject(parent),
       path_(std::move(path)),
       bookName_(employeesSchema(), this),
-      zarplata_(payrollSchema(), this) {}
+      zarplata_(payrollSchema(), this) {
+    // The duplicate question of every addition asks it, the first one right after a reading too.
+    zarplata_.KeepAccountIndex();
+}
 
 TDataStore::~TDataStore() { Close(); }
 

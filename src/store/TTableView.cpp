@@ -388,6 +388,7 @@ void TTableView::load() {
         rows_.clear();
         throw sqliteError(db_, rc);
     }
+    if (keepAccounts_ && accountField_ > 0) buildAccounts();
 }
 
 const TTableView::Row& TTableView::fetch(int row) const {
@@ -1119,15 +1120,92 @@ void TTableView::writeColumn(int pos, const QVector<int>& rows, QVector<QVariant
 
 void TTableView::Cancel() { state_ = State::Browse; }
 
+quint64 TTableView::AccountIndex::digestOf(QStringView text) {
+    const quint64 d = qHash(text, size_t(0x9E3779B97F4A7C15ull));
+    return d ? d : 1;
+}
+
+const TTableView::AccountIndex::Slot* TTableView::AccountIndex::find(quint64 digest) const {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t i = digest & mask;; i = (i + 1) & mask) {
+        const Slot& s = table[i];
+        if (s.digest == 0) return nullptr;
+        if (s.digest == digest) return s.count > 0 ? &s : nullptr;
+    }
+}
+
+void TTableView::AccountIndex::reserve(int rows) {
+    size_t size = 16;
+    while (size * 7 < size_t(rows) * 10 + 10) size *= 2;  // at most 70 % of the table taken
+    if (size <= table.size()) return;
+    std::vector<Slot> old(size);
+    old.swap(table);
+    used = 0;
+    const size_t mask = size - 1;
+    for (const Slot& s : old) {
+        if (s.count == 0) continue;  // the rows with it are gone: the slot is dropped
+        size_t i = s.digest & mask;
+        while (table[i].digest != 0) i = (i + 1) & mask;
+        table[i] = s;
+        ++used;
+    }
+}
+
+void TTableView::AccountIndex::add(quint64 digest, qint64 key) {
+    reserve(used + 1);
+    const size_t mask = table.size() - 1;
+    size_t i = digest & mask;
+    while (table[i].digest != 0 && table[i].digest != digest) i = (i + 1) & mask;
+    Slot& s = table[i];
+    if (s.digest == 0) ++used;
+    s.digest = digest;
+    s.key = key;
+    ++s.count;
+}
+
+void TTableView::AccountIndex::remove(quint64 digest) {
+    if (table.empty()) return;
+    const size_t mask = table.size() - 1;
+    for (size_t i = digest & mask; table[i].digest != 0; i = (i + 1) & mask)
+        if (table[i].digest == digest) {
+            if (table[i].count > 0) --table[i].count;
+            return;
+        }
+}
+
+namespace {
+// The text of an account value without a copy: a text as it is, anything else as toString.
+QStringView accountText(const QVariant& v, QString& spare) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    spare = v.toString();
+    return spare;
+}
+}  // namespace
+
+void TTableView::buildAccounts() const {
+    accounts_ = {};
+    accounts_.reserve(int(rows_.size()));
+    QString spare;
+    for (int r = 0; r < rows_.size(); ++r)
+        accounts_.add(AccountIndex::digestOf(accountText(storedValue(r, accountField_), spare)),
+                      rows_[r].key);
+    accountsValid_ = true;
+}
+
 bool TTableView::HasAccount(const QString& account) const {
     if (accountField_ <= 0) return false;
-    if (!accountsValid_) {
-        accounts_.clear();
-        accounts_.reserve(rows_.size());
-        for (int r = 0; r < rows_.size(); ++r) ++accounts_[storedValue(r, accountField_).toString()];
-        accountsValid_ = true;
-    }
-    return accounts_.contains(account);
+    if (!accountsValid_) buildAccounts();
+    const AccountIndex::Slot* s = accounts_.find(AccountIndex::digestOf(account));
+    if (!s) return false;
+    QString spare;
+    if (const int row = rowOfKey(s->key);
+        row >= 0 && accountText(storedValue(row, accountField_), spare) == account)
+        return true;
+    // The row that brought the digest is gone or holds another text with the same digest.
+    for (int r = 0; r < rows_.size(); ++r)
+        if (accountText(storedValue(r, accountField_), spare) == account) return true;
+    return false;
 }
 
 bool TTableView::roundedUnits(const QVariant& v, qint64& units) const {
@@ -1163,11 +1241,14 @@ void TTableView::follow(const Row& r, int sign) {
     if (accountsValid_) {
         if (accountField_ >= r.values.size() || !(r.complete || eager_[accountField_])) {
             accountsValid_ = false;  // a row without its account read: asked again, built again
-            accounts_.clear();
-        } else if (const QString a = r.values[accountField_].toString(); sign > 0) {
-            ++accounts_[a];
-        } else if (auto it = accounts_.find(a); it != accounts_.end() && --*it == 0) {
-            accounts_.erase(it);
+            accounts_ = {};
+        } else {
+            QString spare;
+            const quint64 d = AccountIndex::digestOf(accountText(r.values[accountField_], spare));
+            if (sign > 0)
+                accounts_.add(d, r.key);
+            else
+                accounts_.remove(d);
         }
     }
     if (keptValid_) {

@@ -122,6 +122,9 @@ public:
     // Whether some row of the table, whatever the filter, has exactly this account number: an
     // index kept from the first question on, so a question costs nothing per row.
     bool HasAccount(const QString& account) const;
+    // From now on the account index is built as the rows are read, so that even the first
+    // question after a reading of the table costs nothing per row.
+    void KeepAccountIndex() { keepAccounts_ = true; }
     // Field pos (numeric) kept summed over the table at no cost per row, each value first rounded
     // to a whole number of units (unit 0.01: kopecks), exactly. RoundedSum gives the sum of the
     // visible rows and the rounded value of the last of them; false while a filter is on or a value
@@ -290,8 +293,27 @@ private:
     mutable bool orderValid_ = false;
     // The account index (HasAccount) and the kept sum (RoundedSum), built when first asked for
     // and kept in step by every change of a row; a change they cannot follow drops them.
-    mutable QHash<QString, int> accounts_;
+    // A flat open-addressing table of 64-bit digests of the account texts, each with how many rows
+    // hold it and the "key 1" of the last row that brought it: a question compares the full text
+    // of that row, and reads the rows only when that row is gone or holds another text.
+    struct AccountIndex {
+        struct Slot {
+            quint64 digest = 0;  // 0: empty
+            qint64 key = 0;
+            int count = 0;  // 0: every row with it is gone
+        };
+        std::vector<Slot> table;  // a power of two of them
+        int used = 0;             // table with a digest
+        static quint64 digestOf(QStringView text);
+        const Slot* find(quint64 digest) const;
+        void add(quint64 digest, qint64 key);
+        void remove(quint64 digest);
+        void reserve(int rows);
+    };
+    mutable AccountIndex accounts_;
     mutable bool accountsValid_ = false;
+    bool keepAccounts_ = false;
+    void buildAccounts() const;
     struct KeptSum {
         int field = -1;
         double unit = 0;
@@ -305,7 +327,7 @@ private:
     void follow(const Row& r, int sign);
     void dropIndexes() {
         accountsValid_ = keptValid_ = false;
-        accounts_.clear();
+        accounts_ = {};
     }
     int numberField_ = -1;      // of the running numbers (NumberRows), -1: none
     bool numbersOwed_ = false;  // the file may hold other numbers than the view shows

@@ -333,6 +333,66 @@ TEST_F(PayrollList, TheTotalIsTheRowsAddedUpOneByOne) {
     }
 }
 
+// The duplicate question finds an equal account and only an equal one, whether the index was
+// built as the list was read or has followed additions, changes and deletions since.
+TEST_F(PayrollList, TheAccountIndexFindsExactlyAnEqualAccount) {
+    struct Case {
+        const char* name;
+        QStringList accounts;
+        QString asked;
+        bool found;
+    };
+    const Case cases[] = {
+        {"same text", {"40817810000000000001", "40817810000000000002"}, "40817810000000000002", true},
+        {"stored with a trailing space", {"40817810000000000001 "}, "40817810000000000001", false},
+        {"asked with a trailing space", {"40817810000000000001"}, "40817810000000000001 ", false},
+        {"another last digit", {"40817810000000000001"}, "40817810000000000009", false},
+        {"not digits", {u("счёт А-1"), "ABC"}, u("счёт А-1"), true},
+        {"another case", {"abc"}, "ABC", false},
+        {"empty", {"", "1"}, "", true},
+        {"empty, not there", {"1"}, "", false},
+        {"twice", {"7", "8", "7"}, "7", true},
+    };
+    const int account = pay().FieldIndex(u("Номер счёта"));
+    auto readAgain = [&] {
+        pay().BeginBatch();
+        pay().CancelBatch();
+    };
+    // The last row that holds the text (the highest "key 1": all surnames are the same).
+    auto lastWith = [&](const QString& a) {
+        for (int i = pay().RecordCount(); i >= 1; --i)
+            if (pay().valueAt(i - 1, account).toString() == a) return i;
+        return 0;
+    };
+    for (const Case& c : cases) {
+        fx.f1().store().DeleteAllPayroll();
+        for (const QString& a : c.accounts) fx.addPayroll(u("Сотрудник"), u("Имя"), u("Отчество"), 1, a);
+        EXPECT_EQ(pay().HasAccount(c.asked), c.found) << c.name << ", added";
+        readAgain();
+        EXPECT_EQ(pay().HasAccount(c.asked), c.found) << c.name << ", read";
+        pay().SetSurnameFilter(u("Никого"));
+        EXPECT_EQ(pay().HasAccount(c.asked), c.found) << c.name << ", filtered";
+        pay().ClearFilter();
+        if (!c.found) continue;
+        const bool another = c.accounts.count(c.asked) > 1;
+        const QString changed = c.asked + "0";
+        pay().MoveTo(lastWith(c.asked));
+        pay().Edit();
+        pay().SetValue(account, changed);
+        pay().Post();
+        EXPECT_EQ(pay().HasAccount(c.asked), another) << c.name << ", changed";
+        EXPECT_TRUE(pay().HasAccount(changed)) << c.name << ", changed";
+        pay().MoveTo(lastWith(changed));
+        pay().Delete();
+        EXPECT_FALSE(pay().HasAccount(changed)) << c.name << ", deleted";
+        EXPECT_EQ(pay().HasAccount(c.asked), another) << c.name << ", deleted";
+        readAgain();
+        EXPECT_EQ(pay().HasAccount(c.asked), another) << c.name << ", read after the changes";
+        fx.addPayroll(u("Сотрудник"), u("Имя"), u("Отчество"), 1, c.asked);
+        EXPECT_TRUE(pay().HasAccount(c.asked)) << c.name << ", added again";
+    }
+}
+
 TEST_F(PayrollList, AWrongValueForAWholeColumnWritesNothing) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 1, "1");
     fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1, "2");
