@@ -214,7 +214,8 @@ void BM_AddOneEmployee_SqlFloor(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-// Renumbering 10,000 rows whose numbers are all wrong (TForm1::RenumberPayroll).
+// Renumbering 10,000 rows whose numbers are all wrong: TForm1::RenumberPayroll and the writing of
+// the numbers that anything reading the rows or the file does first.
 void BM_Renumber(benchmark::State& state) {
     Session s(0, 10000);
     TTableView& z = s.f1().Zarplata();
@@ -226,6 +227,7 @@ void BM_Renumber(benchmark::State& state) {
         z.SetColumn(field, wrong);
         state.ResumeTiming();
         s.f1().RenumberPayroll();
+        z.WriteNumbers();
     }
 }
 

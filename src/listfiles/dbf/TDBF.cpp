@@ -78,6 +78,20 @@ void padWithSpaces(char* p, char* end) {
     if (p < end) *p = ' ';
 }
 
+// A whole field of spaces, sixteen at a time where it is that wide (the last sixteen overlapping).
+void fillSpaces(char* p, qsizetype n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i spaces = _mm_set1_epi8(' ');
+        for (qsizetype at = 0;; at = std::min(at + 16, n - 16)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), spaces);
+            if (at == n - 16) return;
+        }
+    }
+#endif
+    padWithSpaces(p, p + n);
+}
+
 // The header length is a 16-bit number.
 constexpr int kMaxHeaderLength = 0xFFFF;
 
@@ -427,13 +441,29 @@ QString TDBF::GetFieldData(int field) const {
     }
 }
 
+inline char* TDBF::blankCharField(const FieldDef& f) {
+    char* dst = buffer_.data() + f.offset;
+    fillSpaces(dst, f.width);
+    return dst;
+}
+
+inline void TDBF::finishCharField(const FieldDef& f, qsizetype size) {
+    char* dst = buffer_.data() + f.offset;
+    if (size > 0 && uchar(dst[size - 1]) <= 0x20) {
+        qsizetype kept = size;
+        while (kept > 0 && uchar(dst[kept - 1]) <= 0x20) --kept;
+        padWithSpaces(dst + kept, dst + size);
+    }
+    fieldChanged(f);
+}
+
 void TDBF::SetFieldData(int field, const QString& value) {
     // A text that fits its character field is converted straight into the record buffer; only its
     // trailing blanks are then left out (the no-break space is one once converted).
     if (dosText() && field >= 1 && field <= fieldCount_) {
         const FieldDef& f = fields_[field - 1];
         if (f.type == 'C' && value.size() <= f.width) {
-            encodeOem(value.constData(), value.size(), buffer_.data() + f.offset);
+            encodeOem(value.constData(), value.size(), blankCharField(f));
             finishCharField(f, value.size());
             return;
         }
@@ -452,12 +482,13 @@ void TDBF::SetRecordData(const TDBFCell* cells, int count) {
             const FieldDef& f = fields_[size_t(i)];
             if (c.text) {
                 if (dos && c.text->size() <= f.width) {
-                    encodeOem(c.text->constData(), c.text->size(), buffer_.data() + f.offset);
+                    encodeOem(c.text->constData(), c.text->size(), blankCharField(f));
                     finishCharField(f, c.text->size());
                     continue;
                 }
             } else if (c.bytes.size() <= size_t(f.width)) {
-                if (!c.bytes.empty()) std::memcpy(buffer_.data() + f.offset, c.bytes.data(), c.bytes.size());
+                char* dst = blankCharField(f);
+                if (!c.bytes.empty()) std::memcpy(dst, c.bytes.data(), c.bytes.size());
                 finishCharField(f, qsizetype(c.bytes.size()));
                 continue;
             }
@@ -467,13 +498,6 @@ void TDBF::SetRecordData(const TDBFCell* cells, int count) {
         else
             setField(i + 1, c.bytes.data(), qsizetype(c.bytes.size()));
     }
-}
-
-void TDBF::finishCharField(const FieldDef& f, qsizetype size) {
-    char* dst = buffer_.data() + f.offset;
-    while (size > 0 && uchar(dst[size - 1]) <= 0x20) --size;
-    padWithSpaces(dst + size, dst + f.width);
-    fieldChanged(f);
 }
 
 void TDBF::SetFieldData(int field, const QByteArray& value) {

@@ -136,8 +136,10 @@ private:
     bool dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
     QByteArray formatValue(int field, QByteArray value) const;
     void setField(int field, const char* data, qsizetype size);
-    // A character field whose value's size bytes were put in place: its trailing blanks are
-    // dropped and the rest of the field padded.
+    // A character field's fast store: blankCharField fills the field with spaces and gives where
+    // the value's bytes go; finishCharField, told how many were put there, turns the trailing
+    // blanks among them into spaces.
+    char* blankCharField(const FieldDef& f);
     void finishCharField(const FieldDef& f, qsizetype size);
     // The buffer is as the file holds it / a field of it was set.
     void markClean() {
