@@ -188,9 +188,10 @@ void PayrollCommands::Button13Click() {
     const int first = b.RecNo();
     const int last = b.RecordCount();
     if (first == 0) return;
-    // Both grids are told where the run ends, not every employee on the way (the commits before
-    // each question leave the list grid alone too): the window is repainted once, at the end;
-    // the amount window names each employee it asks about.
+    // The employee grid is told where the run ends, not every employee on the way; the list grid
+    // is told of each row added, at its place, so it shows the list as it stands at every
+    // question without reading and laying out all of it again (the commits before each question
+    // leave it alone). The amount window names each employee it asks about.
     struct HoldBack {
         TTableView& v;
         explicit HoldBack(TTableView& view) : v(view) { v.DisableControls(); }
@@ -211,6 +212,7 @@ void PayrollCommands::Button13Click() {
         if (result == AmountAnswer::Accepted) {
             InsertCurrentEmployee();
             batch.posted();
+            z.ShowInserted(z.Key());
             f1_.UpdatePayrollCount();
             if (i == last) BringListUpToDate();
         } else if (result == AmountAnswer::Skipped) {

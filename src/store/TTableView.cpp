@@ -143,6 +143,15 @@ void TTableView::ShowHeldBack() {
     if (rows || current) emit currentChanged(currentIndex());
 }
 
+void TTableView::ShowInserted(qint64 key) {
+    if (controlsDisabled_ == 0) return;
+    const int at = IndexOfKey(key);
+    if (at < 0) return ShowHeldBack();
+    pendingRows_ = pendingCurrent_ = false;
+    emit rowInserted(at);
+    emit currentChanged(currentIndex());
+}
+
 int TTableView::FieldIndex(const QString& name) const {
     for (int i = 0; i < schema_.fields.size(); ++i)
         if (schema_.fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;

@@ -145,6 +145,10 @@ public:
     // While they are disabled: tells the grids now what has been held back, so they show the rows
     // as they are while the program waits for the clerk; later changes are held back again.
     void ShowHeldBack();
+    // While they are disabled, when the only change held back is the row with this key, inserted
+    // and sorted into its place: tells the grids of that one row (and of the cursor), so they show
+    // the rows as they are without reading and laying out all of them again.
+    void ShowInserted(qint64 key);
 
 public:
     // The visible rows in order, as the file holds them: the running numbers only once
@@ -163,8 +167,9 @@ public:
     int IndexOfKey(qint64 key) const;
 
 signals:
-    void reset();                // the visible rows changed wholesale
-    void rowChanged(int index);  // one visible row got new values; -1: any of them
+    void reset();                 // the visible rows changed wholesale
+    void rowChanged(int index);   // one visible row got new values; -1: any of them
+    void rowInserted(int index);  // a row was added at this place; the others keep their order
     void currentChanged(int index);
     // The visible rows are about to change (filtered, sorted, added, removed) and have changed:
     // between the two the rows that stay keep their values and "key 1".

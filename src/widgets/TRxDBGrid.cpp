@@ -10,15 +10,29 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorvik {
 
 GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), view_(view), columns_(std::move(columns)) {
+    : QAbstractTableModel(parent), view_(view), columns_(std::move(columns)), shown_(liveCount()) {
     connect(&view_, &TTableView::reset, this, [this] {
         beginResetModel();
+        shown_ = liveCount();
         endResetModel();
+    });
+    // One row added while the rest is held back: the grid makes room for it alone.
+    connect(&view_, &TTableView::rowInserted, this, [this](int row) {
+        if (liveCount() != shown_ + 1 || row > shown_) {
+            beginResetModel();
+            shown_ = liveCount();
+            endResetModel();
+            return;
+        }
+        beginInsertRows({}, row, row);
+        ++shown_;
+        endInsertRows();
     });
     connect(&view_, &TTableView::rowChanged, this, [this](int row) {
         if (!enabled_) return;
@@ -33,7 +47,7 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
         emit layoutAboutToBeChanged();
         movedFrom_ = persistentIndexList();
         movedKeys_.clear();
-        const int n = rowCount();
+        const int n = std::min(shown_, liveCount());
         for (const QModelIndex& i : std::as_const(movedFrom_))
             movedKeys_.push_back(i.row() < n ? view_.valueAt(i.row(), 0).toLongLong() : -1);
     });
@@ -54,6 +68,7 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
         changePersistentIndexList(movedFrom_, to);
         movedFrom_.clear();
         movedKeys_.clear();
+        shown_ = liveCount();
         emit layoutChanged();
     });
 }
@@ -61,20 +76,21 @@ GridModel::GridModel(TTableView& view, QVector<GridColumn> columns, QObject* par
 void GridModel::setEnabledSource(bool on) {
     beginResetModel();
     enabled_ = on;
+    shown_ = liveCount();
     endResetModel();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !enabled_ || !view_.Active()) return 0;
-    return view_.RecordCount();
-}
+int GridModel::liveCount() const { return enabled_ && view_.Active() ? view_.RecordCount() : 0; }
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
+    // The rows as the view holds them now, however many the grid was last told of.
+    if (!index.isValid() || index.row() >= std::min(shown_, liveCount())) return {};
     const GridColumn& c = columns_[index.column()];
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(c.align);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
@@ -186,6 +202,27 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
             verticalScrollBar()->setValue(std::max(0, cur.row() - placeOffset_ / rowHeight));
         else
             verticalScrollBar()->setValue(std::max(0, cur.row() * rowHeight - placeOffset_));
+    });
+    // A row added: the rows above it stay as they were drawn, only those from it down are drawn
+    // again (the stock table draws every row it shows whenever the count changes).
+    disconnect(verticalHeader(), SIGNAL(sectionCountChanged(int, int)), this,
+               SLOT(rowCountChanged(int, int)));
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first) { insertedAt_ = first; });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { insertedAt_ = -1; });
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this](int from, int to) {
+        if (insertedAt_ < 0) return rowCountChanged(from, to);
+        // Rows of one height, scrolled a row at a time, the scroll bar shown already: the one row
+        // more moves the end of the scroll bar by one; anything else is laid out as usual (the
+        // stock layout draws every row again).
+        QScrollBar* bar = verticalScrollBar();
+        if (to == from + 1 && bar->maximum() > 0 && verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            bar->setMaximum(bar->maximum() + 1);
+        else
+            updateGeometries();
+        QRect moved = viewport()->rect();
+        moved.setTop(std::max(0, rowViewportPosition(insertedAt_)));
+        viewport()->update(moved);
     });
     connect(&view_, &TTableView::currentChanged, this, [this] { syncSelectionFromView(); });
     connect(&view_, &TTableView::reset, this, [this] { syncSelectionFromView(); });

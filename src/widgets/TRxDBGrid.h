@@ -36,6 +36,10 @@ private:
     TTableView& view_;
     QVector<GridColumn> columns_;
     bool enabled_ = true;
+    // The rows the grid was told of (Qt asks the model for the count only when told of a change);
+    // the view's own count otherwise.
+    int shown_ = 0;
+    int liveCount() const;
     QModelIndexList movedFrom_;  // persistent indexes across a change of the rows
     QVector<qint64> movedKeys_;
 };
@@ -84,7 +88,9 @@ private:
     QWidget* footer_ = nullptr;
     QVector<QString> footerTexts_;
     bool syncing_ = false;
-    int placeOffset_ = -1;  // of the current row in the viewport, across a change of the rows
+    int placeOffset_ = -1;
+    int insertedAt_ = -1;  // the row being added, while the model tells of it  // of the current row in the
+                           // viewport, across a change of the rows
     friend class GridFooter;
 };
 

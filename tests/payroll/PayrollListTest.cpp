@@ -664,21 +664,67 @@ TEST_F(PayrollList, AddAllCommitsWhatItAddedBeforeEachWait) {
     EXPECT_DOUBLE_EQ(left.Zarplata().Number(u("Сумма")), 12345.67);
 }
 
-// The grids hear of the run once, when it ends: the commits before each question do not make
-// the list grid read and draw the list again at every employee.
-TEST_F(PayrollList, AddAllTellsTheListGridOnceAtTheEnd) {
+// The list grid hears of each row the run adds, at its place, and never reads the whole list
+// again: the commits before each question do not reset it.
+TEST_F(PayrollList, AddAllAnnouncesEachRowToTheListGrid) {
     employees(numbered(4));
-    QSignalSpy resets(fx.f1().RxDBGrid3->model(), &QAbstractItemModel::modelReset);
+    QAbstractItemModel* m = fx.f1().RxDBGrid3->model();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(m, &QAbstractItemModel::rowsInserted);
     QList<int> atWindows;
     for (const char* amount : {"1", "2", "3", "4"})
         fx.modal().then([&, amount](QDialog& d) {
-            atWindows << int(resets.count());
+            atWindows << int(inserts.count());
             typeAndEnter(amount)(d);
         });
     fx.find<QPushButton>("Button13")->click();
-    EXPECT_EQ(atWindows, QList<int>({0, 0, 0, 0}));
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(fx.f1().RxDBGrid3->model()->rowCount(), 4);
+    EXPECT_EQ(atWindows, QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(inserts.count(), 4);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(m->rowCount(), 4);
+}
+
+// At every amount window the clerk sees the list as it stands: the rows stored so far, in order,
+// with their amounts and running numbers, and none of them lost or cut off.
+TEST_F(PayrollList, AddAllShowsTheListAsItStandsAtEachQuestion) {
+    QStringList names;
+    for (int i = 1; i <= 6; ++i) names << u("Сотрудник") + QString::number(i);
+    employees(names);
+    fx.addPayroll(names[5], u("Имя"), u("Отчество"), 600, names[5] + u("-счёт"));
+    fx.f1().SortBoth();
+    fx.f1().RenumberPayroll();
+    auto shown = [&] {
+        QAbstractItemModel* m = fx.f1().RxDBGrid3->model();
+        QStringList out;
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, 1).data().toString() + " " + m->index(i, 4).data().toString() + " " +
+                       m->index(i, 6).data().toString();
+        return out;
+    };
+    auto stored = [&] {
+        TTableView& z = pay();
+        QStringList out;
+        for (int i = 0; i < z.RecordCount(); ++i)
+            out << z.valueAt(i, z.FieldIndex(u("Фамилия"))).toString() + " " +
+                       amountTwoDecimals(z.valueAt(i, z.FieldIndex(u("Сумма"))).toDouble()) + " " +
+                       QString::number(i + 1);
+        return out;
+    };
+    QList<QStringList> seen, expected;
+    // The sixth is on the list already: the run asks about it and is cancelled there.
+    for (int k = 1; k <= 5; ++k)
+        fx.modal().then([&, k](QDialog& d) {
+            seen << shown();
+            expected << stored();
+            typeAndEnter(QByteArray::number(10 * k).constData())(d);
+        });
+    fx.prompter().answer(No);  // "already exists": not again
+    fx.find<QPushButton>("Button13")->click();
+    ASSERT_EQ(seen.size(), 5);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen[4], QStringList({u("Сотрудник1 10,00 1"), u("Сотрудник2 20,00 2"), u("Сотрудник3 30,00 3"),
+                                    u("Сотрудник4 40,00 4"), u("Сотрудник6 600,00 5")}));
+    EXPECT_EQ(shown(), stored());
 }
 
 TEST_F(PayrollList, ChangesTheAmountInPlace) {
