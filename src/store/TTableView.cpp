@@ -1430,6 +1430,12 @@ int TTableView::WriteNumbers() {
             changedRows.push_back(r);
             values.push_back(QString::number(number[r]));
         }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // Browsing a file that may not be written: what reads the numbers still gets them right.
+        for (int i = 0; i < changedRows.size(); ++i) rows_[changedRows[i]].values[numberField_] = values[i];
+        numbersOwed_ = false;
+        return changedCount;
+    }
     writeColumn(numberField_, changedRows, std::move(values));
     numbersOwed_ = false;
     return changedCount;

@@ -657,6 +657,35 @@ TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
     EXPECT_EQ(keptValue.toString(), expected(0, 1));
 }
 
+// Browsing a database that may not be written still numbers what is printed, and writes nothing.
+TEST(DataStore, ReadOnlyBrowsingNumbersTheRowsWithoutWriting) {
+    TestFolder t;
+    const QString path = t.path("baza.mdb");
+    { TDataStore(path).Open(); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO \"Зарплата\" (\"Фамилия\",\"№ п/п\") "
+                           "VALUES ('Яковлев','7'),('Абрамов','7'),('Петров',NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray before = test::readAll(path);
+    TDataStore store(path);
+    store.Open(TDataStore::OpenMode::ReadOnly);
+    TTableView& z = store.Zarplata();
+    const int surname = z.FieldIndex(u("Фамилия")), number = z.FieldIndex(u("№ п/п"));
+    z.SetSort(u("Фамилия ASC"));
+    z.NumberRows(number);
+    EXPECT_NO_THROW(z.WriteNumbers());
+    QStringList shown;
+    for (int i = 0; i < z.RecordCount(); ++i)
+        shown << z.valueAt(i, surname).toString() + "=" + z.valueAt(i, number).toString();
+    EXPECT_EQ(shown.join(' ').toStdString(), "Абрамов=1 Петров=2 Яковлев=3");
+    store.Close();
+    EXPECT_EQ(test::readAll(path), before);
+}
+
 TEST(DataStore, AccountLookUpIsExact) {
     TestFolder t;
     TDataStore store(t.path("baza.mdb"));
