@@ -587,7 +587,7 @@ TEST(SigningThroughWine, SignsShowsRemovesAndFindsTheKeyInWinesRegistry) {
     ASSERT_TRUE(reg.readAll().contains("\"dev_sys\"=\"C:\\\\bank keys\\\\secret.key\""));
     fx.inWindow([&] {
         fx.click("f1234001.dbf");
-        fx.sign();
+        fx.sign(Ok, true);  // the key was issued 440 days ago: its age is told
         const QString first = fx.cells("f1234001.dbf")[3];
         EXPECT_TRUE(kSignature1.match(first).hasMatch()) << first.toStdString();
         fx.prompter().answer(Yes);
@@ -600,7 +600,8 @@ TEST(SigningThroughWine, SignsShowsRemovesAndFindsTheKeyInWinesRegistry) {
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("MZ damaged");
         broken.close();
-        fx.sign();
+        fx.prompter().answer(Ok);  // the failure is told, then the key's age
+        fx.sign(Ok, true);
         EXPECT_EQ(fx.cells("f1234001.dbf")[3], QString());
     });
     qputenv("WINEPREFIX", prefix.toLocal8Bit());
