@@ -295,6 +295,24 @@ QString reserveFileBeside(const QString& target, const QString& suffix, QString*
     return {};
 }
 
+QString saveNewFile(const QString& target, const QByteArray& bytes) {
+    const QString exists = u("файл уже существует");
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return exists;
+    QString error;
+    const QString temp = reserveFileBeside(target, ".part", &error);
+    if (temp.isEmpty()) return error;
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        error = f.errorString();
+    else if (f.write(bytes) != bytes.size())
+        error = f.errorString();
+    f.close();
+    if (error.isEmpty()) error = syncFileToDisk(temp);
+    if (error.isEmpty() && !moveFileNoReplace(temp, target)) error = exists;
+    if (!error.isEmpty()) QFile::remove(temp);
+    return error;
+}
+
 void ensureFolder(const QString& path) {
     QDir d(path);
     if (!d.exists()) QDir().mkdir(path);

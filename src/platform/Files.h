@@ -18,6 +18,10 @@ bool moveFileNoReplace(const QString& from, const QString& to);
 // when replace is set, and only once the copy is complete. Empty on success, else the reason.
 QString copyFileSafely(const QString& from, const QString& to, bool replace);
 
+// Writes the bytes as a new file: into a temporary beside it, in one write, synced to the disk,
+// then renamed into place unless the target exists by then. Empty on success, else the reason.
+QString saveNewFile(const QString& target, const QByteArray& bytes);
+
 // Makes sure the bytes of a file are on the disk. Empty on success, otherwise the reason.
 QString syncFileToDisk(const QString& path);
 // Puts one file in the place of another in a single rename (the old one stays whole until the

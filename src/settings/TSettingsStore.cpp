@@ -81,6 +81,42 @@ bool keyOf(const QString& line, QString& key, QString& value) {
     return !key.isEmpty();
 }
 
+// The lines of a settings file with the values set in the section (keys added where missing).
+void setValues(QStringList& lines, const QString& section, const QList<QPair<QString, QString>>& values) {
+    for (const auto& [key, value] : values) {
+        QString clean = value;
+        clean.replace('\r', ' ').replace('\n', ' ');
+        int sectionStart = -1, sectionEnd = -1;
+        bool inSection = false, done = false;
+        for (int i = 0; i < lines.size() && !done; ++i) {
+            QString name;
+            if (isSectionLine(lines[i], &name)) {
+                if (inSection) {
+                    sectionEnd = i;
+                    break;
+                }
+                inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+                if (inSection) sectionStart = i;
+                continue;
+            }
+            QString k, v;
+            if (inSection && keyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = k + "=" + clean;  // keep the spelling of the key already in the file
+                done = true;
+            }
+        }
+        if (done) continue;
+        if (sectionStart < 0) {
+            if (!lines.isEmpty()) lines << QString();
+            lines << "[" + section + "]" << key + "=" + clean;
+        } else {
+            int at = sectionEnd < 0 ? lines.size() : sectionEnd;
+            while (at - 1 > sectionStart && lines[at - 1].trimmed().isEmpty()) --at;
+            lines.insert(at, key + "=" + clean);
+        }
+    }
+}
+
 }  // namespace
 
 void TSettingsStore::BeginRun(Prompter* prompter) {
@@ -139,45 +175,21 @@ void TSettingsStore::WriteString(const QString& section, const QString& key, con
 
 void TSettingsStore::WriteStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
     if (Refused()) return;
+    // Values the file holds already are not saved again: a save waits for the disk, and the grid
+    // widths are written whenever the tables close (every compaction), mostly unchanged.
+    QStringList lines;
+    if (!readLines(lines)) return;
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    QStringList changed = lines;
+    setValues(changed, section, values);
+    if (changed == lines) return;
     // Read, change and save under a lock, so a second writer's keys are not lost between our read
     // and our save; the save itself replaces the file in one rename.
     QLockFile lock(path_ + ".lock");
     if (!lock.tryLock(kLockWaitMs)) return;
-    QStringList lines;
     if (!readLines(lines)) return;
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    for (const auto& [key, value] : values) {
-        QString clean = value;
-        clean.replace('\r', ' ').replace('\n', ' ');
-        int sectionStart = -1, sectionEnd = -1;
-        bool inSection = false, done = false;
-        for (int i = 0; i < lines.size() && !done; ++i) {
-            QString name;
-            if (isSectionLine(lines[i], &name)) {
-                if (inSection) {
-                    sectionEnd = i;
-                    break;
-                }
-                inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-                if (inSection) sectionStart = i;
-                continue;
-            }
-            QString k, v;
-            if (inSection && keyOf(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-                lines[i] = k + "=" + clean;  // keep the spelling of the key already in the file
-                done = true;
-            }
-        }
-        if (done) continue;
-        if (sectionStart < 0) {
-            if (!lines.isEmpty()) lines << QString();
-            lines << "[" + section + "]" << key + "=" + clean;
-        } else {
-            int at = sectionEnd < 0 ? lines.size() : sectionEnd;
-            while (at - 1 > sectionStart && lines[at - 1].trimmed().isEmpty()) --at;
-            lines.insert(at, key + "=" + clean);
-        }
-    }
+    setValues(lines, section, values);
     saveToFile(path_, (lines.join("\r\n") + "\r\n").toUtf8());
 }
 

@@ -72,7 +72,8 @@ public:
     void WritePending();
     // Closes the connection for work on the file itself; the views keep their rows. Resume opens
     // it again and hands it to the views, which must then hold the file's rows (compaction keeps
-    // every row and its "key 1").
+    // every row and its "key 1"). Resume does not run the quick check again: the file must be the
+    // one Open checked or one the engine made from it.
     void Suspend();
     void Resume();
     bool Connected() const { return db_ != nullptr; }
@@ -112,7 +113,7 @@ private:
     void requireOpen() const;
     // Runs fill inside a savepoint (joins a batch in progress), rolled back when it throws.
     void inSavepoint(const std::function<void()>& fill);
-    void connect();  // opens and checks the file, sets db_
+    void connect(bool check);  // opens the file, with the engine's quick check if asked; sets db_
     void closeConnection();
     void closeWithoutWriting();
 

@@ -197,8 +197,9 @@ void TTableView::Deactivate() {
 
 void TTableView::Detach() {
     if (Editing()) Cancel();
-    WriteNumbers();    // the file is about to be read by itself
-    materializeAll();  // the rows must not need the file while it is away
+    WriteNumbers();  // the file is about to be read by itself
+    // The fields not yet read stay in the file: the one the view is given back holds the same
+    // rows under the same keys, and nothing shows them meanwhile (a row read then is empty).
     finalizeStatements();
     db_ = nullptr;
 }

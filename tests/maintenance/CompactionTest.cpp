@@ -213,6 +213,15 @@ TEST_F(Compaction, TablesReopenWithTheSameRowsSortedAndWidthsKept) {
     fx.restart();
     EXPECT_EQ(fx.employeeColumn("Фамилия"),
               (QStringList{u("Абрамов"), u("Борисов"), u("Петров"), u("Яковлев")}));
+
+    // Fields not yet read when the tables close come from the compacted file afterwards.
+    fx.clock().advance(1);
+    compact();
+    EXPECT_EQ(fx.employeeColumn("Номер счёта"),
+              (QStringList{u("4081781000000000А"), "40817810000000000005", u("4081781000000000П"),
+                           u("4081781000000000Я")}));
+    EXPECT_EQ(fx.employeeColumn("Отчество"),
+              (QStringList{u("Отчество"), u("Борисович"), u("Отчество"), u("Отчество")}));
 }
 
 TEST_F(Compaction, FailureLeavesTheDatabaseUntouched) {

@@ -1,5 +1,7 @@
 #include "PayrollSupport.h"
 
+#include <QWindow>
+
 using namespace zorvik;
 using namespace zorvik::test;
 
@@ -130,6 +132,32 @@ TEST_F(AmountWindow, EscapeIsCancelInAddAll) {
     fx.find<QPushButton>("Button13")->click();
     EXPECT_EQ(fx.modal().shown(), 1);  // a second window would fail on the strict runner
     EXPECT_EQ(pay().RecordCount(), 0);
+}
+
+// Answering only hides the window: the next showing reuses its native window and what it
+// painted, and a close through the title bar still counts as "Отмена".
+TEST_F(AmountWindow, AnAnswerKeepsTheNativeWindowForTheNextShowing) {
+    employees({u("Антонов"), u("Борисов"), u("Васильев")});
+    QList<const void*> shownIn, leftAfter;
+    auto answer = [&](ScriptedModalRunner::Script s) {
+        return [&, s](QDialog& d) {
+            shownIn << d.windowHandle()->handle();
+            s(d);
+            leftAfter << d.windowHandle()->handle();
+        };
+    };
+    fx.modal().then(answer(typeAndEnter("1")));
+    fx.modal().then(answer(press("Button4")));
+    fx.modal().then(answer([](QDialog& d) { d.close(); }));
+    fx.find<QPushButton>("Button13")->click();
+    ASSERT_EQ(shownIn.size(), 3);
+    EXPECT_NE(shownIn[0], nullptr);
+    EXPECT_EQ(shownIn[1], shownIn[0]);
+    EXPECT_EQ(shownIn[2], shownIn[0]);
+    EXPECT_EQ(leftAfter[0], shownIn[0]);
+    EXPECT_EQ(leftAfter[1], shownIn[0]);
+    EXPECT_EQ(fx.f1().AmountResult, AmountAnswer::Cancelled);
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), QStringList{u("Антонов")});
 }
 
 TEST_F(AmountWindow, ShowSelectsTheWholeAmount) {
