@@ -496,6 +496,19 @@ TEST_F(TDBFTest, ConvertCodePageTakesTheDosCodePageRules) {
         expected.replace('\xFF', ' ');  // the no-break space, the one character that differs
         ASSERT_EQ(ConvertCodePage(text), expected) << from;
     }
+    // Every character at a place of texts of 8 to 17 characters, whose steps of eight overlap in
+    // every way, among digits, among letters and among both.
+    for (const char* base : {"01234567890123456", "АпрЯяжщЭюМНОПРСТУ", "Ж1я-Zр0щ9АbЯc7пd5"}) {
+        for (int length = 8; length <= 17; ++length) {
+            const QString around = u(base).left(length);
+            for (int c = 1; c < 0x10000; ++c) {
+                if (c == 0x00A0) continue;
+                QString text = around;
+                text[c % length] = QChar(char16_t(c));
+                ASSERT_EQ(ConvertCodePage(text), toCp866(text)) << base << " " << length << " " << c;
+            }
+        }
+    }
     for (const char* text : {"Ё", "ёлка", "Щербаков", "Щербаков ", "Иванов-Петров9", "0123456789012345678"})
         EXPECT_EQ(ConvertCodePage(u(text)), toCp866(u(text))) << text;
     for (int b = 0x80; b < 0x100; ++b) {  // each byte reads as one character and comes back

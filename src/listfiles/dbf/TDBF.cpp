@@ -115,38 +115,54 @@ struct OemTable {
 
 #if defined(__SSE2__)
 // Eight characters at once when each is ASCII (kept as it is) or a letter А-я, whose bytes run in
-// two blocks: А-п from 0x80, р-я from 0xE0. False, and nothing written, for any other.
+// two blocks: А-п from 0x80, р-я from 0xE0. False, and nothing written, for any other. Eight of
+// ASCII alone (digits of an account, an amount) are only narrowed.
 inline bool encodeEight(const QChar* in, char* out) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i ascii =
-        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-    const __m128i d = _mm_sub_epi16(v, _mm_set1_epi16(0x0410));  // А = 0; outside А-я below 0 or 64 and up
-    const __m128i letter =
-        _mm_and_si128(_mm_cmpgt_epi16(d, _mm_set1_epi16(-1)), _mm_cmplt_epi16(d, _mm_set1_epi16(64)));
-    if (_mm_movemask_epi8(_mm_or_si128(ascii, letter)) != 0xFFFF) return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), zero);
+    const int asciiLanes = _mm_movemask_epi8(ascii);
+    if (asciiLanes == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+        return true;
+    }
+    const __m128i d = _mm_sub_epi16(v, _mm_set1_epi16(0x0410));  // А = 0; А-я are 0 to 63 unsigned
+    const __m128i letter = _mm_cmpeq_epi16(_mm_subs_epu16(d, _mm_set1_epi16(63)), zero);
+    if ((_mm_movemask_epi8(letter) | asciiLanes) != 0xFFFF) return false;
     const __m128i upper = _mm_cmpgt_epi16(d, _mm_set1_epi16(0x2F));  // р-я
-    const __m128i oem = _mm_add_epi16(d, _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi16(0xB0)),
-                                                      _mm_andnot_si128(upper, _mm_set1_epi16(0x80))));
+    const __m128i oem =
+        _mm_add_epi16(_mm_add_epi16(d, _mm_set1_epi16(0x80)), _mm_and_si128(upper, _mm_set1_epi16(0x30)));
     const __m128i bytes = _mm_or_si128(_mm_and_si128(ascii, v), _mm_andnot_si128(ascii, oem));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
     return true;
 }
 #endif
 
+// Whether the text's last character can leave a blank byte at the end once converted: ASCII
+// above the space and the letters А-я never do.
+inline bool mayEndBlank(const QString& text) {
+    if (text.isEmpty()) return false;
+    const char16_t c = text.back().unicode();
+    return c <= 0x20 || (c >= 0x80 && char16_t(c - 0x0410) >= 0x40);
+}
+
 inline void encodeOem(const QChar* in, qsizetype n, char* out) {
     static const OemTable table;
-    auto one = [&](qsizetype k) { out[k] = table.map[in[k].unicode()]; };
+    auto each = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) out[k] = table.map[in[k].unicode()];
+    };
 #if defined(__SSE2__)
     if (n >= 8) {
-        // The last eight overlap the ones before them rather than leave a tail.
-        for (qsizetype at = 0;; at = std::min(at + 8, n - 8)) {
-            if (!encodeEight(in + at, out + at))
-                for (qsizetype k = at; k < at + 8; ++k) one(k);
-            if (at == n - 8) return;
-        }
+        // Eight at a time, the last eight overlapping the ones before them rather than leave a
+        // tail; a list cell of up to 30 takes at most four steps, with no loop for 16 and fewer.
+        if (!encodeEight(in, out)) each(0, 8);
+        for (qsizetype at = 8; at < n - 8; at += 8)
+            if (!encodeEight(in + at, out + at)) each(at, at + 8);
+        if (n > 8 && !encodeEight(in + n - 8, out + n - 8)) each(n - 8, n);
+        return;
     }
 #endif
-    for (qsizetype k = 0; k < n; ++k) one(k);
+    each(0, n);
 }
 
 }  // namespace
@@ -484,9 +500,9 @@ inline char* TDBF::blankCharField(const FieldDef& f) {
     return dst;
 }
 
-inline void TDBF::finishCharField(const FieldDef& f, qsizetype size) {
+inline void TDBF::finishCharField(const FieldDef& f, qsizetype size, bool mayEndBlank) {
     char* dst = rec_ + f.offset;
-    if (size > 0 && uchar(dst[size - 1]) <= 0x20) {
+    if (mayEndBlank && size > 0 && uchar(dst[size - 1]) <= 0x20) {
         qsizetype kept = size;
         while (kept > 0 && uchar(dst[kept - 1]) <= 0x20) --kept;
         padWithSpaces(dst + kept, dst + size);
@@ -501,7 +517,7 @@ void TDBF::SetFieldData(int field, const QString& value) {
         const FieldDef& f = fields_[field - 1];
         if (f.type == 'C' && value.size() <= f.width) {
             encodeOem(value.constData(), value.size(), blankCharField(f));
-            finishCharField(f, value.size());
+            finishCharField(f, value.size(), mayEndBlank(value));
             return;
         }
     }
@@ -520,13 +536,14 @@ void TDBF::SetRecordData(const TDBFCell* cells, int count) {
             if (c.text) {
                 if (dos && c.text->size() <= f.width) {
                     encodeOem(c.text->constData(), c.text->size(), blankCharField(f));
-                    finishCharField(f, c.text->size());
+                    finishCharField(f, c.text->size(), mayEndBlank(*c.text));
                     continue;
                 }
             } else if (c.bytes.size() <= size_t(f.width)) {
                 char* dst = blankCharField(f);
                 if (!c.bytes.empty()) std::memcpy(dst, c.bytes.data(), c.bytes.size());
-                finishCharField(f, qsizetype(c.bytes.size()));
+                finishCharField(f, qsizetype(c.bytes.size()),
+                                !c.bytes.empty() && uchar(c.bytes.back()) <= 0x20);
                 continue;
             }
         }

@@ -145,9 +145,9 @@ private:
     void setField(int field, const char* data, qsizetype size);
     // A character field's fast store: blankCharField fills the field with spaces and gives where
     // the value's bytes go; finishCharField, told how many were put there, turns the trailing
-    // blanks among them into spaces.
+    // blanks among them into spaces (looked for only when the value may end in one).
     char* blankCharField(const FieldDef& f);
-    void finishCharField(const FieldDef& f, qsizetype size);
+    void finishCharField(const FieldDef& f, qsizetype size, bool mayEndBlank);
     // The buffer is as the file holds it / a field of it was set.
     void markClean() {
         modified_ = false;
