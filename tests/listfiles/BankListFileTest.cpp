@@ -283,11 +283,11 @@ TEST_F(BankListTest, ANewListReplacesTheOldOneOnlyWhenComplete) {
     writeBankList(path, sampleHeader(), sampleRows(), &clock);
     const QByteArray old = readAll(path);
     std::vector<BankListRow> many;
-    for (int i = 1; i <= 3000; ++i)
+    for (int i = 1; i <= 6000; ++i)
         many.push_back({QString::number(i), "408", u("Петров"), u("Пётр"), u("Петрович"), double(i)});
-    // The disk fills up half way: within the first 64 KB, or after some complete blocks of a long
-    // list have gone to the disk already.
-    for (const auto& [rows, bytes] : {std::pair{50, 5000}, std::pair{3000, 300000}}) {
+    // The disk fills up half way: within the first block of 256 KB, or after some complete blocks
+    // of a long list have gone to the disk already.
+    for (const auto& [rows, bytes] : {std::pair{50, 5000}, std::pair{6000, 600000}}) {
         const std::vector<BankListRow> list(many.begin(), many.begin() + rows);
         FileSizeLimit limit(bytes);
         QString err = errorOf([&] { writeBankList(path, sampleHeader(), list, &clock); });

@@ -22,7 +22,7 @@ TEST(CachedFile, AFileWrittenFrontToBackReadsAndLandsAsWritten) {
     QByteArray expected;
     {
         auto f = create(folder.path("a.dbf"));
-        for (int i = 0; i < 40000; ++i) {  // 211-byte records across some 130 blocks of 64 KB
+        for (int i = 0; i < 40000; ++i) {  // 211-byte records across some 30 blocks of 256 KB
             const QByteArray record = QByteArray::number(i).leftJustified(211, char('a' + i % 26));
             ASSERT_TRUE(f->write(expected.size(), record.constData(), record.size()));
             expected += record;
@@ -42,20 +42,20 @@ TEST(CachedFile, AWritePastTheEndLeavesZerosInTheGap) {
     {
         // Blocks full of other bytes, given back for reuse when the file closes
         auto f = create(folder.path("old.dbf"));
-        const QByteArray junk(5 * 65536, '\xAA');
+        const QByteArray junk(5 * 262144, '\xAA');
         ASSERT_TRUE(f->write(0, junk.constData(), junk.size()));
         ASSERT_TRUE(f->flush());
     }
     auto f = create(folder.path("b.dbf"));
     ASSERT_TRUE(f->write(0, "start", 5));
-    ASSERT_TRUE(f->write(150000, "end", 3));
-    EXPECT_EQ(f->size(), 150003);
-    QByteArray back(150003, '\x01');
+    ASSERT_TRUE(f->write(600000, "end", 3));
+    EXPECT_EQ(f->size(), 600003);
+    QByteArray back(600003, '\x01');
     ASSERT_TRUE(f->read(0, back.data(), back.size()));
-    const QByteArray expected = "start" + QByteArray(150000 - 5, '\0') + "end";
+    const QByteArray expected = "start" + QByteArray(600000 - 5, '\0') + "end";
     EXPECT_EQ(back, expected);
     char past = 0;
-    EXPECT_FALSE(f->read(150003, &past, 1));
+    EXPECT_FALSE(f->read(600003, &past, 1));
     ASSERT_TRUE(f->flush());
     EXPECT_EQ(readAll(folder.path("b.dbf")), expected);
 }

@@ -208,7 +208,7 @@ const Case kCases[] = {
      }},
     {"ReadRecord: Ошибка чтения записи",  // the file shrank under the table
      [](Env& e) {
-         e.open(20000);
+         e.open(100000);  // 1.1 MB: the last records lie beyond the blocks read at Open
          QFile(e.path).resize(1000);
          e.t.Last();
      }},
@@ -273,7 +273,7 @@ TEST(TDBFErrors, AFailedWriteLeavesTheTableOpenAsItWas) {
 
 TEST(TDBFErrors, AFailedReadKeepsTheCurrentRecord) {
     Env e;
-    e.open(20000);
+    e.open(100000);  // 1.1 MB: the last records lie beyond the blocks read at Open
     e.t.SetFieldData(1, QByteArray("first"));
     QFile(e.path).resize(1000);
     EXPECT_EQ(errorOf([&] { e.t.Last(); }), u("ReadRecord: Ошибка чтения записи"));

@@ -30,7 +30,7 @@ bool lockFile(QFile& file, bool exclusive) {
 }
 
 // Blocks given back by closed files, for the next one: fresh memory costs a page fault a page.
-constexpr std::size_t kPooledBlocks = 64;
+constexpr std::size_t kPooledBlocks = 16;
 thread_local std::vector<std::unique_ptr<char[]>> blockPool;
 
 // Repeats a partial read or write until the whole range is done.

@@ -1,7 +1,7 @@
 #pragma once
 // The open file under a TDBF: an advisory lock for the share mode and, in exclusive mode, a
 // write-back copy of the parts read or written, so a record at a time costs no system call. A
-// file written front to back goes to the disk a complete 64 KB block at a time.
+// file written front to back goes to the disk a complete 256 KB block at a time.
 #include <QFile>
 #include <QString>
 
@@ -75,8 +75,9 @@ public:
     bool flush();
 
 private:
-    static constexpr qint64 kBlockSize = 64 * 1024;
-    static constexpr std::size_t kMaxBlocks = 4096;  // 256 MB
+    // Large enough that a list's system calls cost less than a buffered file's.
+    static constexpr qint64 kBlockSize = 256 * 1024;
+    static constexpr std::size_t kMaxBlocks = 1024;  // 256 MB
 
     struct Block {
         std::unique_ptr<char[]> data;  // null: not read yet

@@ -4,7 +4,7 @@
 // Records that First/Last/Next/Prior/Append write go into the component's copy of the file and
 // reach the disk at Post, Close and destruction (at once when the table is opened with
 // Exclusive = false, so that other openers see them); a table written front to back also sends
-// each 64 KB of it on as soon as it is complete. The record buffer itself is written only
+// each 256 KB of it on as soon as it is complete. The record buffer itself is written only
 // by those moves and by Post: a change made with SetFieldData and followed by Close alone is lost.
 // A record just appended to an exclusive table is filled where it lies in the copy rather than
 // in a buffer of its own, until the next call that touches the file; Close then puts the blank
