@@ -1,5 +1,4 @@
 #include "PayrollSupport.h"
-
 #include "platform/ModalRunner.h"
 
 #include <QTimer>
@@ -224,7 +223,8 @@ TEST_F(AmountWindow, EveryAnswerEndsTheRealModalLoop) {
         {"title bar", nullptr, QDialog::Rejected, AmountAnswer::Cancelled},
     };
     for (const Case& c : cases) {
-        fx.f1().AmountResult = c.answer == AmountAnswer::Cancelled ? AmountAnswer::Accepted : AmountAnswer::Cancelled;
+        fx.f1().AmountResult =
+            c.answer == AmountAnswer::Cancelled ? AmountAnswer::Accepted : AmountAnswer::Cancelled;
         f.RxCalcEdit1->setText("1");
         QTimer::singleShot(0, &f, [&] { c.button ? c.button->click() : void(f.close()); });
         // Should the loop not end, this ends it the way Qt itself closes a dialog.
