@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 namespace zorvik {
 namespace {
 
@@ -59,6 +61,31 @@ private:
 
 }  // namespace
 
+// "Добавить всех" asks about one employee after another; the list under the question, its count
+// and total are not painted at every question but once, as they stand, when the run ends, however
+// it ends. The grid is still told of every row (it holds the list as it stands all along), and a
+// duplicate question lets painting go for the rest of the run, so the entries it asks about show.
+class PaintingHeld {
+public:
+    explicit PaintingHeld(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* w : widgets) {
+            if (!w->updatesEnabled()) continue;
+            w->setUpdatesEnabled(false);
+            held_.push_back(w);
+        }
+    }
+    ~PaintingHeld() { release(); }
+    PaintingHeld(const PaintingHeld&) = delete;
+    PaintingHeld& operator=(const PaintingHeld&) = delete;
+    void release() {
+        for (QWidget* w : held_) w->setUpdatesEnabled(true);
+        held_.clear();
+    }
+
+private:
+    std::vector<QWidget*> held_;
+};
+
 PayrollCommands::PayrollCommands(TForm1& f1, TForm3& form3) : QObject(&f1), f1_(f1), form3_(form3) {
     Prompter& p = f1.prompter();
     onClick(f1.BitBtn14, this, p, [this] { BitBtn14Click(); });
@@ -86,7 +113,7 @@ void PayrollCommands::RxDBGrid3KeyDown() { f1_.Button8->click(); }
 
 QString PayrollCommands::EmployeeFullName() const { return fullName(f1_.BookName()); }
 
-bool PayrollCommands::DuplicateCheck() {
+bool PayrollCommands::DuplicateCheck(PaintingHeld* held) {
     TTableView& z = f1_.Zarplata();
     const QString account = f1_.BookName().Text(u(kAccount));
     // Most employees are not on the list yet: look first, filter only to show the entries found.
@@ -104,6 +131,7 @@ bool PayrollCommands::DuplicateCheck() {
     bool go = true;
     if (z.RecordCount() > 0) {
         // The question is asked while the list shows the entries with that account.
+        if (held) held->release();
         try {
             go = f1_.prompter().yesNo(
                 u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"), u("Внимание"),
@@ -197,12 +225,13 @@ void PayrollCommands::Button13Click() {
         explicit HoldBack(TTableView& view) : v(view) { v.DisableControls(); }
         ~HoldBack() { v.EnableControls(); }
     } holdEmployees(b), holdList(z);
+    PaintingHeld held{f1_.RxDBGrid3, f1_.Label23, f1_.Label19, f1_.Label8};
     Batch batch(z);
     for (int i = first; i <= last; ++i) {
         b.MoveTo(i);
         PrepareAmountWindow(true);
         batch.beforeWaiting();
-        if (!DuplicateCheck()) {
+        if (!DuplicateCheck(&held)) {
             BringListUpToDate();
             break;
         }

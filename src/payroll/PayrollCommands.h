@@ -8,6 +8,7 @@ namespace zorvik {
 
 class TForm1;
 class TForm3;
+class PaintingHeld;
 
 class PayrollCommands : public QObject {
     Q_OBJECT
@@ -33,7 +34,8 @@ public slots:
 
 private:
     // True when the employee's account is not on the list yet, or the clerk wants it twice.
-    bool DuplicateCheck();
+    // Painting held back is let go before the question.
+    bool DuplicateCheck(PaintingHeld* held = nullptr);
     QString EmployeeFullName() const;
     void PrepareAmountWindow(bool addingAll);
     void InsertCurrentEmployee();

@@ -60,6 +60,16 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setTabOrder(Button4, Button2);
 }
 
+void TForm3::done(int r) {
+    setResult(r);
+    hide();  // ends the modal loop
+    if (r == Accepted)
+        emit accepted();
+    else if (r == Rejected)
+        emit rejected();
+    emit finished(r);
+}
+
 void TForm3::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     emit showing();

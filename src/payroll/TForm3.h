@@ -25,6 +25,12 @@ public:
     QPushButton* Button4;  // Пропустить
     QPushButton* Button2;  // Отмена
 
+    // Answered, the window hides and is not closed: it is asked again and again ("Добавить
+    // всех" shows it for every employee), and a close would destroy its native window with all
+    // it has painted, to be made anew at the next showing (Qt also leaves a focus connection of
+    // each destroyed window behind, which every later focus change in it pays for).
+    void done(int r) override;
+
 signals:
     void showing();
 

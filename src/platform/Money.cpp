@@ -7,28 +7,30 @@
 
 namespace zorvik {
 
-double roundHundredths(double value) {
-    double r = std::nearbyint(value / 0.01) * 0.01;  // the default rounding mode: halves to even
-    return r == 0.0 ? 0.0 : r;                       // no "-0"
-}
-
 int roundedAmountFileChars(double r, char* out) {
     // Below 10^13 the 15 significant digits hold every kopeck, so the general form is the whole
     // number of kopecks with the point put in and trailing zeros left out: written directly, as a
     // list of thousands of rows writes one per row.
     if (std::fabs(r) < 1e13) {
-        long long cents = std::llround(r * 100);
+        // std::llround without the library call: toward zero, then a half or more away from it
+        // (the remainder is exact below 2^52), without a branch that would guess which side of
+        // the whole number each product lies.
+        const double scaled = r * 100;
+        long long cents = static_cast<long long>(scaled);
+        const double rest = scaled - double(cents);
+        cents += (rest >= 0.5) - (rest <= -0.5);
         char* p = out;
         if (cents < 0) {
             *p++ = '-';
             cents = -cents;
         }
         p = std::to_chars(p, out + kAmountFileChars, cents / 100).ptr;
-        if (const int kop = int(cents % 100)) {
-            *p++ = '.';
-            *p++ = char('0' + kop / 10);
-            if (kop % 10) *p++ = char('0' + kop % 10);
-        }
+        // The kopecks always go down, and only as many of them count as are not trailing zeros.
+        const int kop = int(cents % 100);
+        p[0] = '.';
+        p[1] = char('0' + kop / 10);
+        p[2] = char('0' + kop % 10);
+        p += kop == 0 ? 0 : kop % 10 == 0 ? 2 : 3;
         return int(p - out);
     }
     // Above it the C library's "%.15g": the digits of the exact binary value, a tie in the 16th

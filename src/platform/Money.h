@@ -3,9 +3,23 @@
 // before each addition, the screen and file texts.
 #include <QString>
 
+#include <cmath>
+
 namespace zorvik {
 
-double roundHundredths(double value);
+// std::nearbyint in the default rounding mode (halves to even), without the library call a list
+// row would pay twice: below 2^52, adding 2^52 and taking it away again leaves the whole number.
+inline double roundToWhole(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double a = std::fabs(x);
+    if (!(a < kTwo52)) return x;  // whole already, infinite or NaN
+    return std::copysign((a + kTwo52) - kTwo52, x);
+}
+
+inline double roundHundredths(double value) {
+    const double r = roundToWhole(value / 0.01) * 0.01;  // the default rounding mode: halves to even
+    return r == 0.0 ? 0.0 : r;                           // no "-0"
+}
 
 // The running total of a list: each amount is rounded, and so is the sum before each addition.
 class Totaliser {

@@ -186,6 +186,75 @@ TEST_F(TDBFTest, NextOnTheLastRecordStaysAndKeepsTheChangePending) {
     }
 }
 
+TEST_F(TDBFTest, AnAppendedRecordKeepsItsChangePendingAsAnyOther) {
+    // A record just appended holds its change till a move or Post writes it; Close alone, or the
+    // table going away, leaves it blank.
+    for (const char* op : {"First", "Last", "Prior", "Append", "Post", "Close", "destruction"}) {
+        SCOPED_TRACE(op);
+        const QString name(op);
+        createNumbered(2);
+        {
+            TDBF t(&clock);
+            t.SetTableName(path);
+            t.Open();
+            t.Append();
+            t.SetFieldData(1, QByteArray("added"));
+            t.Next();  // on the last record: stays, the change pending
+            EXPECT_TRUE(t.Modified());
+            EXPECT_EQ(t.GetFieldData(1), "added");
+            if (name == "First") t.First();
+            if (name == "Last") t.Last();
+            if (name == "Prior") t.Prior();
+            if (name == "Append") t.Append();
+            if (name == "Post") {
+                t.Post();
+                EXPECT_EQ(t.GetFieldData(1), "added");
+                t.SetFieldData(1, QByteArray("again"));  // not written: Close alone follows
+            }
+            if (name != "destruction") t.Close();
+        }
+        EXPECT_EQ(field1Of(3), name == "Close" || name == "destruction" ? "" : "added");
+        EXPECT_EQ(readAll(path).size(), 32 + 32 + 1 + 11 * (name == "Append" ? 4 : 3) + 1);
+    }
+}
+
+TEST_F(TDBFTest, RecordsAppendedAcrossTheBlocksOfTheCopyLandAsFilled) {
+    // 3000 bank list records: some lie across two blocks of the copy of the file, the others in
+    // one; every seventh gets a second change after its row is filled.
+    const int n = 3000;
+    TDBF t(&clock);
+    createSevenC(t);
+    t.Close();
+    QByteArray created = readAll(path);
+    created[29] = char(0x65);  // DOS text, as the list writer marks it
+    writeAll(path, created);
+    t.Open();
+    QByteArray expected;
+    for (int i = 1; i <= n; ++i) {
+        t.Append();
+        const QString number = QString::number(i), name = u("Ёлкин-Щукин %1").arg(i * 7);
+        TDBFCell cells[2];
+        cells[0].text = &number;
+        cells[1].text = &name;
+        t.SetRecordData(cells, 2);
+        QByteArray record = " " + number.toLatin1().leftJustified(30) + toCp866(name).leftJustified(30);
+        if (i % 7 == 0) {
+            t.SetFieldData(7, QByteArray("again"));
+            record += QByteArray(4 * 30, ' ') + QByteArray("again").leftJustified(30);
+        } else {
+            record += QByteArray(5 * 30, ' ');
+        }
+        ASSERT_EQ(t.GetFieldData(2), name);
+        expected += record;
+    }
+    t.Post();
+    t.Close();
+    const QByteArray f = readAll(path);
+    ASSERT_EQ(f.size(), 257 + n * 211 + 1);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(f.mid(257 + i * 211, 211), expected.mid(i * 211, 211)) << i + 1;
+    EXPECT_EQ(f.back(), '\x1A');
+}
+
 TEST_F(TDBFTest, CloseWithoutPostLosesOnlyTheBufferedChange) {
     createNumbered(3);
     TDBF t(&clock);

@@ -727,6 +727,103 @@ TEST_F(PayrollList, AddAllShowsTheListAsItStandsAtEachQuestion) {
     EXPECT_EQ(shown(), stored());
 }
 
+// Counts the paint events a widget gets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// How a run of "Добавить всех" over Сотрудник01..03 ends.
+struct RunEnd {
+    const char* name;
+    const char* onList;         // on the list before the run, or null
+    QList<const char*> steps;   // at each amount window: an amount, "skip", "cancel" or "fail"
+    int duplicateAnswer;        // to the question about the one on the list, or 0
+    QList<bool> heldAtWindows;  // painting held at each amount window
+    QStringList after;          // the list afterwards
+};
+
+void PrintTo(const RunEnd& c, std::ostream* os) { *os << c.name; }
+
+class AddAllEnds : public PayrollTab, public ::testing::WithParamInterface<RunEnd> {};
+
+// While the run waits at each amount window (whose event loop paints what has changed), the list
+// and the figures under it are not painted, yet the grid holds the list and the count its number
+// as they stand; both are painted once the run ends, whichever way it ends. A duplicate question
+// lets painting go, so that it shows the entries it asks about.
+TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
+    const RunEnd& c = GetParam();
+    employees(numbered(3));
+    if (c.onList) fx.addPayroll(u(c.onList), u("Имя"), u("Отчество"), 7, u(c.onList) + u("-счёт"));
+    fx.f1().SortBoth();
+    fx.f1().UpdatePayrollCount();
+    book().MoveTo(1);
+    showPayrollTab();
+    TRxDBGrid* grid = fx.f1().RxDBGrid3;
+    QLabel* count = fx.f1().Label23;
+    Paints gridPaints(grid->viewport()), countPaints(count);
+    QList<bool> held;
+    int paintedWhileHeld = 0;
+    for (const char* step : c.steps)
+        fx.modal().then([&, step](QDialog& d) {
+            const bool h = !grid->updatesEnabled() && !count->updatesEnabled();
+            held << h;
+            EXPECT_EQ(count->text(), QString::number(pay().RecordCount()));
+            EXPECT_EQ(drawnSurnames(grid), fx.payrollColumn("Фамилия"));
+            QApplication::processEvents();  // as the window's own event loop would
+            if (h) paintedWhileHeld += gridPaints.count + countPaints.count;
+            const QByteArray s(step);
+            if (s == "skip")
+                press("Button4")(d);
+            else if (s == "cancel")
+                press("Button2")(d);
+            else if (s == "fail") {
+                typeAndEnter("5")(d);
+                throw DataStoreError(u("Ошибка записи в базу данных"));
+            } else
+                typeAndEnter(step)(d);
+        });
+    if (c.duplicateAnswer) fx.prompter().answer(c.duplicateAnswer);
+    if (c.steps.contains("fail")) fx.prompter().answer(Ok);
+    fx.find<QPushButton>("Button13")->click();
+    EXPECT_EQ(held, c.heldAtWindows);
+    EXPECT_EQ(paintedWhileHeld, 0);
+    EXPECT_TRUE(grid->updatesEnabled());
+    EXPECT_TRUE(count->updatesEnabled());
+    EXPECT_TRUE(fx.f1().Label19->updatesEnabled());
+    EXPECT_EQ(fx.payrollColumn("Фамилия"), c.after);
+    EXPECT_EQ(drawnSurnames(grid), c.after);
+    EXPECT_EQ(count->text(), QString::number(c.after.size()));
+    const int gridBefore = gridPaints.count, countBefore = countPaints.count;
+    QApplication::processEvents();
+    EXPECT_GT(gridPaints.count, gridBefore);
+    EXPECT_GT(countPaints.count, countBefore);
+}
+
+const QStringList k3 = numbered(3);
+const RunEnd kRunEnds[] = {
+    {"ToTheLast", nullptr, {"1", "2", "3"}, 0, {true, true, true}, k3},
+    {"SkippingTheLast", nullptr, {"1", "2", "skip"}, 0, {true, true, true}, k3.mid(0, 2)},
+    {"Cancelled", nullptr, {"1", "cancel"}, 0, {true, true}, k3.mid(0, 1)},
+    {"NoToADuplicate", "Сотрудник02", {"1"}, No, {true}, k3.mid(0, 2)},
+    {"YesToADuplicate",
+     "Сотрудник02",
+     {"1", "2", "3"},
+     Yes,
+     {true, false, false},
+     {k3[0], k3[1], k3[1], k3[2]}},
+    {"AFailure", nullptr, {"1", "fail"}, 0, {true, true}, k3.mid(0, 1)},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, AddAllEnds, ::testing::ValuesIn(kRunEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PayrollList, ChangesTheAmountInPlace) {
     fx.addPayroll(u("Антонов"), u("Имя"), u("Отчество"), 100, "1");
     fx.addPayroll(u("Борисов"), u("Имя"), u("Отчество"), 1500.456, "2");

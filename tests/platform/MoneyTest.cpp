@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -128,6 +129,48 @@ TEST(Money, FileTextIsTheGeneralFormWithFifteenDigitsForEveryAmount) {
         values.push_back(mantissa * std::pow(10.0, int(x >> 60) % 11 - 3) * ((x >> 59) & 1 ? -1 : 1));
     }
     for (double v : values) ASSERT_EQ(amountFileText(v), printfG15(roundHundredths(v))) << std::fixed << v;
+}
+
+TEST(Money, RoundingIsTheLibrarysNearbyintOfValueOverHundredth) {
+    // Our own whole-number rounding against std::nearbyint: halves, the edge at 2^52 where every
+    // double is whole, signs, zeros, infinities and amounts of every size.
+    auto reference = [](double v) {
+        const double r = std::nearbyint(v / 0.01) * 0.01;
+        return r == 0.0 ? 0.0 : r;
+    };
+    const double two52 = 4503599627370496.0;
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.005,
+                                  -0.005,
+                                  0.015,
+                                  -0.025,
+                                  2.675,
+                                  1e-300,
+                                  -1e-300,
+                                  two52 * 0.01,
+                                  two52 / 100 + 0.005,
+                                  two52 * 0.02,
+                                  -two52 * 0.01,
+                                  std::nextafter(two52, 0.0) * 0.01,
+                                  1e300,
+                                  -1e300,
+                                  HUGE_VAL,
+                                  -HUGE_VAL,
+                                  DBL_MAX,
+                                  DBL_MIN};
+    for (int k = -2000; k <= 2000; ++k) values.push_back((k + 0.5) / 100.0);  // halves of a kopeck
+    std::uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        values.push_back(double(x % 100000000) / 1000 * std::pow(10.0, int(x >> 58) % 20 - 5) *
+                         ((x >> 57) & 1 ? -1 : 1));
+    }
+    for (double v : values) {
+        const double ours = roundHundredths(v), theirs = reference(v);
+        ASSERT_TRUE(ours == theirs && std::signbit(ours) == std::signbit(theirs)) << std::scientific << v;
+    }
+    EXPECT_TRUE(std::isnan(roundHundredths(NAN)));
 }
 
 TEST(Money, ScreenTextUsesCommaWithoutGrouping) {

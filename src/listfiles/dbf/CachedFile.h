@@ -58,6 +58,19 @@ public:
         }
         return writeSlow(offset, in, length);
     }
+    // True when write(offset, .., length) would go to a block in memory: no system call, no failure.
+    bool inMemory(qint64 offset, qint64 length) {
+        return fastBlock(offset, length, size_ + length) != nullptr;
+    }
+    // The copy's bytes of a range of the file that lies in one block in memory, for a caller that
+    // changes them in place; they count as written (pending until flush). Null otherwise. Valid
+    // until the next call on the file other than inMemory and at.
+    char* at(qint64 offset, qint64 length) {
+        Block* b = fastBlock(offset, length, size_);
+        if (!b) return nullptr;
+        b->dirty = true;
+        return b->data.get() + offset % kBlockSize;
+    }
     // Writes everything pending; false on failure, leaving it pending.
     bool flush();
 

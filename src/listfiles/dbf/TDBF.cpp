@@ -171,7 +171,10 @@ TDBF::TDBF(const Clock* clock) : clock_(clock) {
 }
 
 TDBF::~TDBF() {
-    if (file_) file_->flush();  // what was written reaches the disk; the buffer does not
+    if (file_) {
+        dropDirect();
+        file_->flush();  // what was written reaches the disk; the buffer does not
+    }
 }
 
 // ---- properties ----
@@ -318,6 +321,7 @@ void TDBF::Open() {
 
 void TDBF::Close() {
     if (!active_) fail("Close: Файл не открыт");
+    dropDirect();
     if (!file_->flush()) fail("WriteRecord: Ошибка сохранения записи");
     closeFile();
 }
@@ -327,7 +331,24 @@ void TDBF::Reopen() {
     Open();
 }
 
+void TDBF::leaveDirect() {
+    if (!direct_) return;
+    std::memcpy(buffer_.data(), rec_, recordLength_);
+    if (modified_) std::memcpy(rec_, blank_.data(), recordLength_);
+    rec_ = buffer_.data();
+    direct_ = false;
+}
+
+void TDBF::dropDirect() {
+    if (!direct_) return;
+    if (modified_) std::memcpy(rec_, blank_.data(), recordLength_);
+    rec_ = buffer_.data();
+    direct_ = false;
+}
+
 void TDBF::closeFile() {
+    rec_ = buffer_.data();
+    direct_ = false;
     file_.reset();
     header_.fill(0);
     fields_.clear();
@@ -342,6 +363,7 @@ void TDBF::closeFile() {
 void TDBF::First() {
     if (recordCount_ <= 0) fail("First: В файле нет записей");
     refreshToday(true);
+    leaveDirect();
     if (modified_) WriteRecord();
     ReadRecord(1);
 }
@@ -349,6 +371,7 @@ void TDBF::First() {
 void TDBF::Last() {
     if (recordCount_ <= 0) fail("Last: В файле нет записей");
     refreshToday(true);
+    leaveDirect();
     if (modified_) WriteRecord();
     ReadRecord(recordCount_);
 }
@@ -357,6 +380,7 @@ void TDBF::Next() {
     if (recordCount_ <= 0) fail("Next: В файле нет записей");
     if (recNo_ >= recordCount_) return;
     refreshToday(false);
+    leaveDirect();
     if (modified_) WriteRecord();
     ReadRecord(recNo_ + 1);
 }
@@ -365,6 +389,7 @@ void TDBF::Prior() {
     if (recordCount_ <= 0) fail("Prior: В файле нет записей");
     if (recNo_ <= 1) return;
     refreshToday(true);
+    leaveDirect();
     if (modified_) WriteRecord();
     ReadRecord(recNo_ - 1);
 }
@@ -374,8 +399,11 @@ void TDBF::Append() {
         fail("Append: Ошибка сохранения записи");
     refreshToday(false);
     qint32 count = recordCount_ + 1;
-    if (!file_->write(recordOffset(count), blank_.data(), recordLength_ + 1))
-        fail("Append: Ошибка сохранения записи");
+    const qint64 at = recordOffset(count);
+    // An appended record being filled in place stays there only while the writes below cannot
+    // fail nor load a block; otherwise it goes back to the buffer first, as it always was.
+    if (direct_ && !(file_->inMemory(at, recordLength_ + 1) && file_->inMemory(4, 4))) leaveDirect();
+    if (!file_->write(at, blank_.data(), recordLength_ + 1)) fail("Append: Ошибка сохранения записи");
     // Of the header only the record count changes.
     unsigned char countBytes[4];
     putLe32(countBytes, quint32(count));
@@ -383,15 +411,24 @@ void TDBF::Append() {
         fail("Append: Ошибка сохранения записи");
     std::memcpy(&header_[4], countBytes, 4);
     recordCount_ = count;
-    // Last, without asking the clock again; the new record is the blank just written.
+    // Last, without asking the clock again; the new record is the blank just written, filled
+    // where it lies when it is all in one block of the copy.
     if (modified_) WriteRecord();
-    std::memcpy(buffer_.data(), blank_.data(), recordLength_);
+    if (char* p = file_->at(at, recordLength_)) {
+        rec_ = p;
+        direct_ = true;
+    } else {
+        rec_ = buffer_.data();
+        direct_ = false;
+        std::memcpy(buffer_.data(), blank_.data(), recordLength_);
+    }
     recNo_ = recordCount_;
     markClean();
 }
 
 void TDBF::Post() {
     refreshToday(true);
+    leaveDirect();
     if (recordCount_ > 0) WriteRecord();
     if (file_ && !file_->flush()) fail("WriteRecord: Ошибка сохранения записи");
 }
@@ -402,7 +439,7 @@ std::string_view TDBF::FieldBytes(int field) const {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
     const FieldDef& f = fields_[field - 1];
-    const char* p = buffer_.data() + f.offset;
+    const char* p = rec_ + f.offset;
     int b = 0, e = f.width;
     while (b < e && uchar(p[b]) <= 0x20) ++b;
     while (e > b && uchar(p[e - 1]) <= 0x20) --e;
@@ -413,7 +450,7 @@ QString TDBF::GetFieldData(int field) const {
     if (field < 1 || field > fieldCount_)
         fail(QString::fromUtf8("GetFieldData: Неверный номер поля: ") + QString::number(field));
     const FieldDef& f = fields_[field - 1];
-    QByteArray raw = trimmed(buffer_.data() + f.offset, f.width);
+    QByteArray raw = trimmed(rec_ + f.offset, f.width);
     switch (f.type) {
         case 'C':
             return dosText() ? fromCp866(raw) : fromCp1251(raw);
@@ -442,13 +479,13 @@ QString TDBF::GetFieldData(int field) const {
 }
 
 inline char* TDBF::blankCharField(const FieldDef& f) {
-    char* dst = buffer_.data() + f.offset;
+    char* dst = rec_ + f.offset;
     fillSpaces(dst, f.width);
     return dst;
 }
 
 inline void TDBF::finishCharField(const FieldDef& f, qsizetype size) {
-    char* dst = buffer_.data() + f.offset;
+    char* dst = rec_ + f.offset;
     if (size > 0 && uchar(dst[size - 1]) <= 0x20) {
         qsizetype kept = size;
         while (kept > 0 && uchar(dst[kept - 1]) <= 0x20) --kept;
@@ -554,7 +591,7 @@ void TDBF::setField(int field, const char* data, qsizetype size) {
     }
     // Whatever the type, nothing is written past the field.
     if (size > f.width) fail(badSize(recNo_, field));
-    char* dst = buffer_.data() + f.offset;
+    char* dst = rec_ + f.offset;
     qsizetype pad = f.width - size;
     if (f.type == 'F' || f.type == 'M' || f.type == 'N') {
         padWithSpaces(dst, dst + pad);
@@ -633,6 +670,12 @@ void TDBF::WriteRecord() {
         return;
     }
     if (!today().isValid() || std::memcmp(&header_[1], todayBytes_.data(), 3) != 0) SetDbfDate(today_);
+    // Filled in place: already in the copy, its block pending since the Append (Append lets nothing
+    // load or flush a block while it is so).
+    if (direct_) {
+        markClean();
+        return;
+    }
     // Only this table writes the copy of an exclusive file: there the buffer differs from the
     // record only where fields were set. A shared file takes the whole record, as it always did.
     int from = 0, to = recordLength_;

@@ -6,6 +6,9 @@
 // Exclusive = false, so that other openers see them); a table written front to back also sends
 // each 64 KB of it on as soon as it is complete. The record buffer itself is written only
 // by those moves and by Post: a change made with SetFieldData and followed by Close alone is lost.
+// A record just appended to an exclusive table is filled where it lies in the copy rather than
+// in a buffer of its own, until the next call that touches the file; Close then puts the blank
+// back over any change not yet written.
 // Exclusive (the default) is an advisory lock no other opener shares; a shared opener shares
 // with other shared ones only.
 #include "platform/Clock.h"
@@ -131,6 +134,10 @@ private:
     qint64 recordOffset(qint32 recNo) const;
     void flushOrThrow(const QString& message);
     void closeFile();
+    // The appended record goes back to buffer_, its unwritten changes with it; the copy keeps the blank.
+    void leaveDirect();
+    // Close's way: the unwritten changes are dropped.
+    void dropDirect();
     void refreshToday(bool always);
     const QDate& today();
     bool dosText() const { return header_[29] == 0x26 || header_[29] == 0x65; }
@@ -174,6 +181,10 @@ private:
     std::array<unsigned char, 32> header_{};
     std::vector<FieldDef> fields_;
     std::array<char, kRecordBufferSize> buffer_{};
+    // The current record's bytes: buffer_, or (direct_) the appended record in the file's copy,
+    // whose contents as written are the blank.
+    char* rec_ = buffer_.data();
+    bool direct_ = false;
     std::array<char, kRecordBufferSize + 1>
         blank_{};                        // a blank record and the end marker: what Append writes
     int dirtyFrom_ = kRecordBufferSize;  // the bytes of the buffer set since it was read
