@@ -24,6 +24,19 @@
 
 namespace zorvik {
 namespace {
+
+// A rename is on the disk only once the folder it was made in is (on Windows, once it is made).
+void syncFolderOf([[maybe_unused]] const QString& path) {
+#ifndef Q_OS_WIN
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
 #ifdef Q_OS_WIN
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
 #endif
@@ -310,6 +323,7 @@ QString saveNewFile(const QString& target, const QByteArray& bytes) {
     if (error.isEmpty()) error = syncFileToDisk(temp);
     if (error.isEmpty() && !moveFileNoReplace(temp, target)) error = exists;
     if (!error.isEmpty()) QFile::remove(temp);
+    if (error.isEmpty()) syncFolderOf(target);
     return error;
 }
 
@@ -338,13 +352,7 @@ QString replaceFile(const QString& from, const QString& to) {
 #else
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
         return QString::fromLocal8Bit(std::system_category().message(errno).c_str());
-    // The rename itself is on the disk only once its folder is.
-    const QByteArray dir = QFile::encodeName(QFileInfo(to).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolderOf(to);
 #endif
     return {};
 }

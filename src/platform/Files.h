@@ -19,7 +19,8 @@ bool moveFileNoReplace(const QString& from, const QString& to);
 QString copyFileSafely(const QString& from, const QString& to, bool replace);
 
 // Writes the bytes as a new file: into a temporary beside it, in one write, synced to the disk,
-// then renamed into place unless the target exists by then. Empty on success, else the reason.
+// then renamed into place unless the target exists by then, the rename made durable too. Empty
+// on success, else the reason.
 QString saveNewFile(const QString& target, const QByteArray& bytes);
 
 // Makes sure the bytes of a file are on the disk. Empty on success, otherwise the reason.

@@ -1,5 +1,7 @@
 #include "PayrollSupport.h"
+#include "platform/ModalRunner.h"
 
+#include <QTimer>
 #include <QWindow>
 
 using namespace zorvik;
@@ -204,6 +206,42 @@ TEST_F(AmountWindow, SkipIsShownOnlyWhenAddingAll) {
         EXPECT_TRUE(seen[i].cancel) << i;
     }
     EXPECT_EQ(pay().RecordCount(), 1);
+}
+
+// Shown by the real modal loop, every way of answering ends the loop with the answer.
+TEST_F(AmountWindow, EveryAnswerEndsTheRealModalLoop) {
+    TForm3& f = theWindow(fx);
+    struct Case {
+        const char* how;
+        QPushButton* button;  // none: closed through the title bar
+        int result;
+        AmountAnswer answer;
+    } cases[] = {
+        {"ОК", f.Button1, QDialog::Accepted, AmountAnswer::Accepted},
+        {"Пропустить", f.Button4, QDialog::Accepted, AmountAnswer::Skipped},
+        {"Отмена", f.Button2, QDialog::Rejected, AmountAnswer::Cancelled},
+        {"title bar", nullptr, QDialog::Rejected, AmountAnswer::Cancelled},
+    };
+    for (const Case& c : cases) {
+        fx.f1().AmountResult =
+            c.answer == AmountAnswer::Cancelled ? AmountAnswer::Accepted : AmountAnswer::Cancelled;
+        f.RxCalcEdit1->setText("1");
+        QTimer::singleShot(0, &f, [&] { c.button ? c.button->click() : void(f.close()); });
+        // Should the loop not end, this ends it the way Qt itself closes a dialog.
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &f, [&] {
+            stuck = true;
+            f.QDialog::done(QDialog::Rejected);
+        });
+        guard.start(5000);
+        QtModalRunner runner;
+        EXPECT_EQ(runner.exec(f), c.result) << c.how;
+        EXPECT_FALSE(stuck) << c.how;
+        EXPECT_FALSE(f.isVisible()) << c.how;
+        EXPECT_EQ(fx.f1().AmountResult, c.answer) << c.how;
+    }
 }
 
 }  // namespace
