@@ -195,15 +195,16 @@ void writeRows(TDBF& t, const BankListHeader& h, const std::vector<Row>& rows) {
             for (const QString* text : textsOf(rows[i + 8])) prefetch(text->constData());
         t.Append();
         // One rounding of the amount for its cell and for the total.
-        const double amount = roundHundredths(r.amount);
+        const RoundedAmount amount = roundAmount(r.amount);
         char amountText[kAmountFileChars];
         const int amountSize = roundedAmountFileChars(amount, amountText);
-        TDBFCell cells[6];
-        int field = 0;
-        for (const QString* text : textsOf(r)) cells[field++].text = text;
-        cells[5].bytes = std::string_view(amountText, size_t(amountSize));
+        // Each cell set once (a default-filled array costs a block clear a row).
+        const std::array<const QString*, 5> texts = textsOf(r);
+        const TDBFCell cells[6] = {
+            {texts[0], {}}, {texts[1], {}}, {texts[2], {}},
+            {texts[3], {}}, {texts[4], {}}, {nullptr, std::string_view(amountText, size_t(amountSize))}};
         t.SetRecordData(cells, 6);
-        total.addRounded(amount);
+        total.addRounded(amount.value);
     }
     t.Append();
     put(t, 2, u("ИТОГО:"));

@@ -7,18 +7,14 @@
 
 namespace zorvik {
 
-int roundedAmountFileChars(double r, char* out) {
+int roundedAmountFileChars(const RoundedAmount& amount, char* out) {
     // Below 10^13 the 15 significant digits hold every kopeck, so the general form is the whole
     // number of kopecks with the point put in and trailing zeros left out: written directly, as a
-    // list of thousands of rows writes one per row.
+    // list of thousands of rows writes one per row. The rounding's own kopecks are the value's:
+    // value × 100 lies within a quarter of them.
+    const double r = amount.value;
     if (std::fabs(r) < 1e13) {
-        // std::llround without the library call: toward zero, then a half or more away from it
-        // (the remainder is exact below 2^52), without a branch that would guess which side of
-        // the whole number each product lies.
-        const double scaled = r * 100;
-        long long cents = static_cast<long long>(scaled);
-        const double rest = scaled - double(cents);
-        cents += (rest >= 0.5) - (rest <= -0.5);
+        long long cents = static_cast<long long>(amount.kopecks);
         char* p = out;
         if (cents < 0) {
             *p++ = '-';
@@ -41,7 +37,7 @@ int roundedAmountFileChars(double r, char* out) {
 
 QString amountFileText(double value) {
     char text[kAmountFileChars];
-    return QString::fromLatin1(text, roundedAmountFileChars(roundHundredths(value), text));
+    return QString::fromLatin1(text, roundedAmountFileChars(roundAmount(value), text));
 }
 
 QString amountTwoDecimals(double value) {

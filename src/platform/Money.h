@@ -16,10 +16,19 @@ inline double roundToWhole(double x) {
     return std::copysign((a + kTwo52) - kTwo52, x);
 }
 
-inline double roundHundredths(double value) {
-    const double r = roundToWhole(value / 0.01) * 0.01;  // the default rounding mode: halves to even
-    return r == 0.0 ? 0.0 : r;                           // no "-0"
+// An amount rounded to hundredths, half to even on value / 0.01, with that whole number of kopecks.
+struct RoundedAmount {
+    double value = 0.0;  // no "-0"
+    double kopecks = 0.0;
+};
+
+inline RoundedAmount roundAmount(double value) {
+    const double kopecks = roundToWhole(value / 0.01);  // the default rounding mode: halves to even
+    const double r = kopecks * 0.01;
+    return {r == 0.0 ? 0.0 : r, kopecks};
 }
+
+inline double roundHundredths(double value) { return roundAmount(value).value; }
 
 // The running total of a list: each amount is rounded, and so is the sum before each addition.
 class Totaliser {
@@ -35,10 +44,10 @@ private:
 
 // "1500", "1234.5", "0.25": rounded, shortest form, up to 15 significant digits, "." as point.
 QString amountFileText(double value);
-// The same text, of a value already through roundHundredths, as bytes into out (room for
-// kAmountFileChars); the number of bytes.
+// The same text, of an amount already rounded, as bytes into out (room for kAmountFileChars); the
+// number of bytes.
 constexpr int kAmountFileChars = 32;
-int roundedAmountFileChars(double rounded, char* out);
+int roundedAmountFileChars(const RoundedAmount& amount, char* out);
 // "1234,50 руб.": two decimals, decimal comma, no thousands separator.
 QString amountScreenText(double value);
 // "1234,50": the same without the currency.

@@ -169,6 +169,11 @@ TEST(Money, RoundingIsTheLibrarysNearbyintOfValueOverHundredth) {
     for (double v : values) {
         const double ours = roundHundredths(v), theirs = reference(v);
         ASSERT_TRUE(ours == theirs && std::signbit(ours) == std::signbit(theirs)) << std::scientific << v;
+        // The kopecks the file text is written from are those of the rounded value.
+        const RoundedAmount a = roundAmount(v);
+        if (std::fabs(a.value) < 1e13) {
+            ASSERT_EQ(a.kopecks, double(std::llround(a.value * 100))) << v;
+        }
     }
     EXPECT_TRUE(std::isnan(roundHundredths(NAN)));
 }
