@@ -78,6 +78,28 @@ void padWithSpaces(char* p, char* end) {
     if (p < end) *p = ' ';
 }
 
+// The blanks (every byte up to the space) at the end of a value just stored become spaces.
+void trimTrailingBlanks(char* value, qsizetype size) {
+    qsizetype kept = size;
+    while (kept > 0 && uchar(value[kept - 1]) <= 0x20) --kept;
+    padWithSpaces(value + kept, value + size);
+}
+
+// A short value's bytes without a library call: two copies that may overlap.
+inline void copyBytes(char* dst, const char* src, qsizetype n) {
+    if (n > 16) {
+        std::memcpy(dst, src, size_t(n));
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else {
+        for (qsizetype k = 0; k < n; ++k) dst[k] = src[k];
+    }
+}
+
 // A whole field of spaces, sixteen at a time where it is that wide (the last sixteen overlapping).
 void fillSpaces(char* p, qsizetype n) {
 #if defined(__SSE2__)
@@ -501,12 +523,7 @@ inline char* TDBF::blankCharField(const FieldDef& f) {
 }
 
 inline void TDBF::finishCharField(const FieldDef& f, qsizetype size, bool mayEndBlank) {
-    char* dst = rec_ + f.offset;
-    if (mayEndBlank && size > 0 && uchar(dst[size - 1]) <= 0x20) {
-        qsizetype kept = size;
-        while (kept > 0 && uchar(dst[kept - 1]) <= 0x20) --kept;
-        padWithSpaces(dst + kept, dst + size);
-    }
+    if (mayEndBlank) trimTrailingBlanks(rec_ + f.offset, size);
     fieldChanged(f);
 }
 
@@ -526,27 +543,43 @@ void TDBF::SetFieldData(int field, const QString& value) {
 }
 
 void TDBF::SetRecordData(const TDBFCell* cells, int count) {
-    // Character fields that the values fit go straight into the buffer, as in SetFieldData;
-    // anything else takes SetFieldData's own way, with its checks and messages.
+    // Character fields that the values fit go straight into the record, as in SetFieldData, the
+    // changed range noted once for each run of them; anything else takes SetFieldData's own way,
+    // with its checks and messages.
     const bool dos = dosText();
     for (int i = 0; i < count; ++i) {
-        const TDBFCell& c = cells[i];
-        if (i < fieldCount_ && fields_[size_t(i)].type == 'C') {
+        int from = kRecordBufferSize, to = 0;
+        for (; i < count && i < fieldCount_; ++i) {
             const FieldDef& f = fields_[size_t(i)];
+            const TDBFCell& c = cells[i];
+            if (f.type != 'C') break;
+            char* dst = rec_ + f.offset;
+            qsizetype n = 0;
+            bool mayEnd = false;
             if (c.text) {
-                if (dos && c.text->size() <= f.width) {
-                    encodeOem(c.text->constData(), c.text->size(), blankCharField(f));
-                    finishCharField(f, c.text->size(), mayEndBlank(*c.text));
-                    continue;
-                }
-            } else if (c.bytes.size() <= size_t(f.width)) {
-                char* dst = blankCharField(f);
-                if (!c.bytes.empty()) std::memcpy(dst, c.bytes.data(), c.bytes.size());
-                finishCharField(f, qsizetype(c.bytes.size()),
-                                !c.bytes.empty() && uchar(c.bytes.back()) <= 0x20);
-                continue;
+                n = c.text->size();
+                if (!dos || n > f.width) break;
+                fillSpaces(dst, f.width);
+                encodeOem(c.text->constData(), n, dst);
+                mayEnd = mayEndBlank(*c.text);
+            } else {
+                n = qsizetype(c.bytes.size());
+                if (n > f.width) break;
+                fillSpaces(dst, f.width);
+                copyBytes(dst, c.bytes.data(), n);
+                mayEnd = n > 0 && uchar(c.bytes.back()) <= 0x20;
             }
+            if (mayEnd) trimTrailingBlanks(dst, n);
+            from = std::min(from, f.offset);
+            to = std::max(to, f.offset + f.width);
         }
+        if (from < to) {
+            modified_ = true;
+            dirtyFrom_ = std::min(dirtyFrom_, from);
+            dirtyTo_ = std::max(dirtyTo_, to);
+        }
+        if (i >= count) return;
+        const TDBFCell& c = cells[i];
         if (c.text)
             SetFieldData(i + 1, *c.text);
         else
