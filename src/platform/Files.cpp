@@ -23,9 +23,7 @@
 #include "platform/Text.h"
 
 namespace zorvik {
-namespace {
 
-// A rename is on the disk only once the folder it was made in is (on Windows, once it is made).
 void syncFolderOf([[maybe_unused]] const QString& path) {
 #ifndef Q_OS_WIN
     const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -36,6 +34,8 @@ void syncFolderOf([[maybe_unused]] const QString& path) {
     }
 #endif
 }
+
+namespace {
 
 #ifdef Q_OS_WIN
 std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
@@ -306,25 +306,6 @@ QString reserveFileBeside(const QString& target, const QString& suffix, QString*
     }
     if (error) *error = reason;
     return {};
-}
-
-QString saveNewFile(const QString& target, const QByteArray& bytes) {
-    const QString exists = u("файл уже существует");
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return exists;
-    QString error;
-    const QString temp = reserveFileBeside(target, ".part", &error);
-    if (temp.isEmpty()) return error;
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        error = f.errorString();
-    else if (f.write(bytes) != bytes.size())
-        error = f.errorString();
-    f.close();
-    if (error.isEmpty()) error = syncFileToDisk(temp);
-    if (error.isEmpty() && !moveFileNoReplace(temp, target)) error = exists;
-    if (!error.isEmpty()) QFile::remove(temp);
-    if (error.isEmpty()) syncFolderOf(target);
-    return error;
 }
 
 void ensureFolder(const QString& path) {

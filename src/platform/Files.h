@@ -18,10 +18,9 @@ bool moveFileNoReplace(const QString& from, const QString& to);
 // when replace is set, and only once the copy is complete. Empty on success, else the reason.
 QString copyFileSafely(const QString& from, const QString& to, bool replace);
 
-// Writes the bytes as a new file: into a temporary beside it, in one write, synced to the disk,
-// then renamed into place unless the target exists by then, the rename made durable too. Empty
-// on success, else the reason.
-QString saveNewFile(const QString& target, const QByteArray& bytes);
+// A rename is on the disk only once the folder it was made in is (on Windows, once it is made):
+// syncs the folder that holds path.
+void syncFolderOf(const QString& path);
 
 // Makes sure the bytes of a file are on the disk. Empty on success, otherwise the reason.
 QString syncFileToDisk(const QString& path);

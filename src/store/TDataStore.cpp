@@ -67,40 +67,6 @@ QString pragmaText(sqlite3* db, const char* sql) {
     return text;
 }
 
-// A database in the engine's memory (its memdb VFS), page for page as a file would hold it. A
-// file written in one piece from it takes the disk about half the time to sync that the engine's
-// own writes of the same bytes, a page at a time, take.
-class MemoryImage {
-public:
-    explicit MemoryImage(const char* uri) {
-        const int rc =
-            sqlite3_open_v2(uri, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
-        if (rc != SQLITE_OK) error_ = sqliteErrorText(db_, rc);
-    }
-    ~MemoryImage() { sqlite3_close(db_); }
-    MemoryImage(const MemoryImage&) = delete;
-    MemoryImage& operator=(const MemoryImage&) = delete;
-
-    sqlite3* db() const { return db_; }
-    const QString& error() const { return error_; }
-    // The pages of the schema's database: valid while the image is open. The engine lends them
-    // without a copy only from an image no other connection shares.
-    QByteArray bytes(const char* schema) const {
-        sqlite3_int64 size = 0;
-        if (const unsigned char* data = sqlite3_serialize(db_, schema, &size, SQLITE_SERIALIZE_NOCOPY))
-            return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-        unsigned char* copy = sqlite3_serialize(db_, schema, &size, 0);
-        QByteArray out =
-            copy ? QByteArray(reinterpret_cast<const char*>(copy), qsizetype(size)) : QByteArray();
-        sqlite3_free(copy);
-        return out;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    QString error_;
-};
-
 bool damageCode(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 [[noreturn]] void throwDamaged(const QString& name, const QString& found) {
@@ -343,17 +309,28 @@ void TDataStore::closeConnection() {
 QString TDataStore::BackupTo(const QString& target) const {
     requireOpen();
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) return tr8("файл уже существует");
-    // The engine's own copy reads the rows as this connection sees them, the journal's too. It
-    // goes into memory first and then into the file in one piece, synced and renamed into place.
-    MemoryImage image("file:zorvik-backup?vfs=memdb");
-    QString error = image.error();
-    if (error.isEmpty()) {
-        sqlite3_backup* b = sqlite3_backup_init(image.db(), "main", db_, "main");
-        const int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(image.db());
+    QString error;
+    const QString temp = reserveFileBeside(target, ".part", &error);
+    if (temp.isEmpty()) return error;
+    sqlite3* copy = nullptr;
+    const QByteArray t = temp.toUtf8();
+    if (sqlite3_open_v2(t.constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        // The copy is written whole into a file of its own, then synced and renamed into place.
+        sqlite3_exec(copy, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // The engine's own copy reads the rows as this connection sees them, the journal's too.
+        sqlite3_backup* b = sqlite3_backup_init(copy, "main", db_, "main");
+        const int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(copy);
         if (b) sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) error = sqliteErrorText(image.db(), rc);
+        if (rc != SQLITE_DONE) error = sqliteErrorText(copy, rc);
+    } else {
+        error = sqliteErrorText(copy, sqlite3_errcode(copy));
     }
-    if (error.isEmpty()) error = saveNewFile(target, image.bytes("main"));
+    sqlite3_close(copy);
+    if (error.isEmpty()) error = syncFileToDisk(temp);
+    if (error.isEmpty() && !moveFileNoReplace(temp, target)) error = tr8("файл уже существует");
+    if (!error.isEmpty()) QFile::remove(temp);
+    if (error.isEmpty()) syncFolderOf(target);
     return error;
 }
 
@@ -487,46 +464,44 @@ void TDataStore::SetDataSourcesEnabled(bool enabled) {
 QString TDataStore::CompactFile(const QString& source, const QString& target) {
     sqlite3* db = nullptr;
     QByteArray s = source.toUtf8();
-    if (sqlite3_open_v2(s.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(s.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : "");
         sqlite3_close(db);
         return m;
     }
+    sqlite3_stmt* st = nullptr;
+    QString err;
     // Alone on the file, as the store: no shared-memory index beside it.
     sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    // The engine rebuilds the database in memory, where it writes no journal and makes no call to
-    // the system per page; the file is then written in one piece.
-    const QByteArray name = "file:/zorvik-compact-" + QByteArray::number(quintptr(db), 16) + "?vfs=memdb";
-    MemoryImage image(name.constData());  // holds the rebuilt pages after the engine detaches them
-    QString err = image.error();
-    sqlite3_stmt* st = nullptr;
-    if (err.isEmpty() && sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK) {
+    // The caller makes the new file durable once it is complete; the engine need not sync it.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK) {
         err = QString::fromUtf8(sqlite3_errmsg(db));
-    } else if (err.isEmpty()) {
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    } else {
+        QByteArray t = target.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) err = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
-    if (err.isEmpty()) {
-        QByteArray bytes = image.bytes("main");
-        // The new file goes in the store's journal mode, so that opening it writes nothing: bytes 18
-        // and 19 of the header, the file format's write and read versions, are 2 for WAL.
-        if (bytes.size() >= 100 && bytes.startsWith(QByteArray("SQLite format 3\0", 16))) {
-            bytes[18] = bytes[19] = 2;
-            QFile f(target);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
-                f.write(bytes) != bytes.size())
-                err = f.errorString();
-        } else {
-            err = tr8("сжатая копия не создана");
-        }
+    if (!err.isEmpty()) return err;
+    // The new file goes in the store's journal mode, so that opening it writes nothing.
+    const QByteArray t = target.toUtf8();
+    if (sqlite3_open_v2(t.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (pragmaText(db, "PRAGMA journal_mode=WAL") != QLatin1String("wal"))
+            err = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        err = QString::fromUtf8(sqlite3_errmsg(db));
     }
-    // The new file takes the old one's place: a journal still beside the old one would be replayed
-    // into a file it does not belong to. Closing folds it into its file and removes it.
-    for (const char* suffix : kJournalSuffixes)
-        if (err.isEmpty() && QFileInfo::exists(source + suffix))
-            err = tr8("журнал базы данных не перенесён в файл %1").arg(QFileInfo(source).fileName());
+    sqlite3_close(db);
+    // The new file takes the old one's place: a journal still beside either would be replayed
+    // into a file it does not belong to. Closing folds each into its file and removes it.
+    for (const QString& f : {source, target})
+        for (const char* suffix : kJournalSuffixes)
+            if (err.isEmpty() && QFileInfo::exists(f + suffix))
+                err = tr8("журнал базы данных не перенесён в файл %1").arg(QFileInfo(f).fileName());
     return err;
 }
 
