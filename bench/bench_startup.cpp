@@ -1,7 +1,7 @@
 // Start-up and the surname search at 10,000, 100,000 and 200,000 employees (with half as many
-// payroll rows, numbered already): the create step against an empty-folder start in the same run,
-// one search keystroke (with its event processing) against a plain scan of the same surnames,
-// and the growth exponent of each across the sizes.
+// payroll rows, numbered already): the create step against an empty-folder start measured
+// alternately with it, one search keystroke (with its event processing) against a plain scan of
+// the same surnames, and the growth exponent of each across the sizes.
 #include "BenchSupport.h"
 #include "app/TForm1.h"
 #include "program/Program.h"
@@ -29,9 +29,18 @@ double createStep(const ProgramFolder& folder) {
     return ms;
 }
 
-double bestCreateStep(const ProgramFolder& folder, int runs) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) best = std::min(best, createStep(folder));
+struct Steps {
+    double folder = 1e18, empty = 1e18;
+};
+
+// The folder's create step and the empty folder's alternate, so both see the machine as it is in
+// the same minute; the best of each.
+Steps bestCreateSteps(const ProgramFolder& folder, const ProgramFolder& empty, int runs) {
+    Steps best;
+    for (int i = 0; i < runs; ++i) {
+        best.empty = std::min(best.empty, createStep(empty));
+        best.folder = std::min(best.folder, createStep(folder));
+    }
     return best;
 }
 
@@ -82,7 +91,6 @@ int main(int argc, char** argv) {
     QTemporaryDir emptyDir;
     const ProgramFolder empty(emptyDir.path());
     createStep(empty);  // makes the empty folder's files
-    const double emptyMs = bestCreateStep(empty, 5);
 
     const int sizes[] = {10000, 100000, 200000};
     std::vector<double> ns, beyond, keystrokes, scans;
@@ -91,7 +99,8 @@ int main(int argc, char** argv) {
         const ProgramFolder folder(dir.path());
         populate(folder.database(), n, n / 2);
         createStep(folder);  // the first start numbers the list; later starts find it numbered
-        const double ms = bestCreateStep(folder, n >= 100000 ? 3 : 5);
+        const Steps steps = bestCreateSteps(folder, empty, n >= 100000 ? 3 : 5);
+        const double ms = steps.folder, emptyMs = steps.empty;
         const Search s = searchKeystroke(folder, n);
         ns.push_back(n);
         beyond.push_back(std::max(ms - emptyMs, 0.01));
