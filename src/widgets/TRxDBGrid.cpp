@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
@@ -113,6 +114,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     return {};
 }
 
+// The sections of both headers: yellow boxes with a grey border.
+const QColor kSectionBorder(0xa0, 0xa0, 0xa0);
+
 // The row indicator column: fixed width and no text, so its size never depends on the rows
 // (a stock header measures up to 200 rows after every reset of the model).
 class IndicatorHeader : public QHeaderView {
@@ -122,6 +126,88 @@ public:
         setHighlightSections(true);
     }
     QSize sizeHint() const override { return QSize(12, defaultSectionSize()); }
+
+    // Rows filtered, sorted or moved: every section is of one size and never hidden, so only the
+    // count follows the model. The stock header walks all its sections before and after every
+    // such change, which on a hundred thousand rows costs more than drawing the screen.
+    void setModel(QAbstractItemModel* model) override {
+        if (model == this->model()) return;
+        if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        if (!model) return;
+        disconnect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, nullptr);
+        disconnect(model, &QAbstractItemModel::layoutChanged, this, nullptr);
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+            initializeSections();
+            viewport()->update();
+        });
+    }
+
+protected:
+    // Every section is the same empty box of the grid's style sheet, whatever its state: drawn
+    // straight, not through the style sheet's rules (a screen of them costs as much as the rows).
+    void paintSection(QPainter* p, const QRect& rect, int) const override {
+        if (!rect.isValid()) return;
+        p->fillRect(rect, kSectionBorder);
+        p->fillRect(rect.adjusted(1, 1, -1, -1), QColor(Qt::yellow));
+    }
+};
+
+// A plain cell (text only, neither selected nor current) is drawn straight with the painter as the
+// style would draw it: the stock delegate lays its text out three times through the style, which
+// is most of what drawing a screen of rows costs. Every other cell is drawn the stock way.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        constexpr QStyle::State special =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+        if ((option.state & special) || (option.features & ~QStyleOptionViewItem::Alternate) ||
+            option.direction != Qt::LeftToRight || !option.widget)
+            return QStyledItemDelegate::paint(p, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) return;
+        // A control character or a line break is shown as the stock delegate shows it.
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c.unicode() < 0x20 || c.category() == QChar::Separator_Line ||
+                       c.category() == QChar::Separator_Paragraph;
+            }))
+            return QStyledItemDelegate::paint(p, option, index);
+        const QVariant a = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment align = a.isValid() ? a.value<Qt::Alignment>() : option.displayAlignment;
+        // The text's room: the cell less the style's margin for the focus frame.
+        const int margin =
+            option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+        if (room.width() <= 0) return;
+        const QFontMetrics& fm = option.fontMetrics;
+        QString shown = text;
+        if (fm.horizontalAdvance(text) > room.width())
+            shown = fm.elidedText(text, option.textElideMode, room.width());
+        // Glyphs may sit between pixels: a right or centred text starts where the style's line
+        // would put it, to the fraction.
+        qreal x = room.left();
+        if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const qreal width = QFontMetricsF(option.font).horizontalAdvance(shown);
+            x = align & Qt::AlignRight ? room.left() + room.width() - width
+                                       : room.left() + (room.width() - width) / 2;
+        }
+        int y = room.top() + fm.ascent();
+        if (align & Qt::AlignBottom)
+            y = room.bottom() + 1 - fm.descent();
+        else if (!(align & Qt::AlignTop))
+            y = room.top() + (room.height() - fm.height()) / 2 + fm.ascent();
+        QPalette::ColorGroup cg =
+            option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(option.state & QStyle::State_Active)) cg = QPalette::Inactive;
+        p->save();
+        p->setClipRect(option.rect, Qt::IntersectClip);
+        p->setFont(option.font);
+        p->setPen(option.palette.color(cg, QPalette::Text));
+        p->drawText(QPointF(x, y), shown);
+        p->restore();
+    }
 };
 
 class GridFooter : public QWidget {
@@ -160,6 +246,9 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    setItemDelegate(new GridDelegate(this));
+    // The grid lines are drawn by paintEvent below; the table keeps the room for them.
+    setGridStyle(Qt::NoPen);
     setVerticalHeader(new IndicatorHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);  // the row indicator
@@ -170,13 +259,22 @@ TRxDBGrid::TRxDBGrid(TTableView& view, QVector<GridColumn> columns, QWidget* par
     horizontalHeader()->setMinimumSectionSize(5);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
+    // The rows filtered, sorted or moved: the titles stay as they are and are not drawn again.
+    disconnect(model_, &QAbstractItemModel::layoutAboutToBeChanged, horizontalHeader(), nullptr);
+    disconnect(model_, &QAbstractItemModel::layoutChanged, horizontalHeader(), nullptr);
     setWordWrap(false);
+    // Names, accounts and amounts need no kerning or ligatures: the cells skip the shaping step,
+    // which is most of what painting a screen of them costs.
+    QFont f = font();
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(f);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, windowsColor(16776176));
     setPalette(pal);
     setStyleSheet(
-        "QHeaderView::section { background-color: yellow; border: 1px solid #a0a0a0; padding: 2px; }"
-        "QTableCornerButton::section { background-color: yellow; }");
+        QString("QHeaderView::section { background-color: yellow; border: 1px solid %1; padding: 2px; }"
+                "QTableCornerButton::section { background-color: yellow; }")
+            .arg(kSectionBorder.name()));
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         setColumnHidden(i, !columns[i].visible);
@@ -354,6 +452,47 @@ void TRxDBGrid::resizeEvent(QResizeEvent* e) {
 void TRxDBGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     if (footer_ && dx) footer_->update();
+}
+
+// The lines between the cells, where the stock table draws them, as filled rectangles: the stock
+// pen draws a vertical line a pixel at a time and hands each few dozen pixels to a thread pool,
+// which costs more than the rest of the rows. With a pen of its own set, the table draws them.
+void TRxDBGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!showGrid() || gridStyle() != Qt::NoPen) return;
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* cols = horizontalHeader();
+    if (rows->count() == 0 || cols->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int lastY = rows->length() - rows->offset() - 1;  // the bottom of the last row
+    const int lastX = cols->length() - cols->offset() - 1;
+    QPainter p(viewport());
+    for (QRect area : e->region()) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid()) continue;
+        const int top = std::max(rows->visualIndexAt(area.top()), 0);
+        int bottom = rows->visualIndexAt(area.bottom());
+        if (bottom < 0) bottom = rows->count() - 1;
+        for (int v = top; v <= bottom; ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            p.fillRect(QRect(area.left(), y, area.width(), 1), color);
+        }
+        const int left = std::max(cols->visualIndexAt(area.left()), 0);
+        int right = cols->visualIndexAt(area.right());
+        if (right < 0) right = cols->count() - 1;
+        for (int h = left; h <= right; ++h) {
+            const int col = cols->logicalIndex(h);
+            if (cols->isSectionHidden(col)) continue;
+            const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+            p.fillRect(QRect(x, area.top(), 1, area.height()), color);
+        }
+    }
 }
 
 void TRxDBGrid::keyPressEvent(QKeyEvent* e) {

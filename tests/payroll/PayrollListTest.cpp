@@ -967,12 +967,15 @@ TEST_F(PayrollList, SearchFiltersBothEmployeeGridsLiterally) {
     for (const Case& c : cases) {
         search->setText(u(c.text));
         EXPECT_EQ(fx.employeeColumn("Фамилия"), c.expected) << c.text;
-        EXPECT_EQ(fx.f1().RxDBGrid1->model()->rowCount(), c.expected.size()) << c.text;
-        EXPECT_EQ(fx.f1().RxDBGrid2->model()->rowCount(), c.expected.size()) << c.text;
+        for (TRxDBGrid* g : {fx.f1().RxDBGrid1, fx.f1().RxDBGrid2}) {
+            EXPECT_EQ(g->model()->rowCount(), c.expected.size()) << c.text;
+            EXPECT_EQ(g->verticalHeader()->count(), c.expected.size()) << c.text;  // the rows it draws
+        }
     }
     QTest::keyClick(search, Qt::Key_Backspace);
     search->clear();
     EXPECT_EQ(book().RecordCount(), 6);
+    EXPECT_EQ(fx.f1().RxDBGrid1->verticalHeader()->count(), 6);
     EXPECT_FALSE(book().Filtered());
 }
 
