@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         const ProgramFolder folder(dir.path());
         populate(folder.database(), n, n / 2);
         createStep(folder);  // the first start numbers the list; later starts find it numbered
-        const Steps steps = bestCreateSteps(folder, empty, n >= 100000 ? 3 : 5);
+        // As many starts at every size: the best of fewer would sit higher and bend the growth up.
+        const Steps steps = bestCreateSteps(folder, empty, 5);
         const double ms = steps.folder, emptyMs = steps.empty;
         const Search s = searchKeystroke(folder, n);
         ns.push_back(n);
