@@ -153,9 +153,10 @@ protected:
     }
 };
 
-// A plain cell (text only, neither selected nor current) is drawn straight with the painter as the
-// style would draw it: the stock delegate lays its text out three times through the style, which
-// is most of what drawing a screen of rows costs. Every other cell is drawn the stock way.
+// A plain cell (the grid's model gives only a text and its alignment; neither selected nor
+// current) is drawn straight with the painter as the style would draw it: the stock delegate lays
+// its text out three times through the style, which is most of what drawing a screen of rows
+// costs. Every other cell is drawn the stock way.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -20,12 +20,15 @@ namespace {
 
 QImage shot(TRxDBGrid* g) { return g->viewport()->grab().toImage(); }
 
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
+// How many pixels differ, and where the first is ("-1" when the sizes differ).
+QString difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "-1";
     int n = 0;
+    QPoint first;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) first = QPoint(x, y);
+    return n == 0 ? "0" : QString("%1, the first at %2,%3").arg(n).arg(first.x()).arg(first.y());
 }
 
 // The same grid drawn by its own delegate and lines and by the stock delegate and pen.
@@ -38,13 +41,7 @@ void expectSameAsStock(TRxDBGrid* g) {
     const QImage theirs = shot(g);
     g->setGridStyle(Qt::NoPen);
     g->setItemDelegate(own);
-    ASSERT_EQ(mine.size(), theirs.size());
-    int differ = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < mine.height(); ++y)
-        for (int x = 0; x < mine.width(); ++x)
-            if (mine.pixel(x, y) != theirs.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
-    EXPECT_EQ(differ, 0) << "first at " << first.x() << "," << first.y();
+    EXPECT_EQ(difference(mine, theirs), "0");
 }
 
 class GridCells : public ::testing::Test {
@@ -122,7 +119,7 @@ TEST_F(GridCells, TheRowIndicatorsAreTheStockHeadersBoxes) {
             stock.setOffset(offset);
             const QImage mine = own->grab().toImage();
             const QImage theirs = stock.grab().toImage();
-            EXPECT_EQ(differingPixels(mine, theirs), 0) << "offset " << offset;
+            EXPECT_EQ(difference(mine, theirs), "0") << "offset " << offset;
         }
     }
 }
