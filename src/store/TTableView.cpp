@@ -1221,7 +1221,11 @@ bool TTableView::HasAccount(const QString& account) const {
 bool TTableView::roundedUnits(const QVariant& v, qint64& units) const {
     units = 0;
     if (!v.isValid() || v.isNull()) return true;  // an empty value adds nothing
-    const double q = std::nearbyint(v.toDouble() / kept_.unit);
+    // A stored amount is a double: read it in place, not through the variant's conversions (the
+    // first total after the rows are read goes through every row).
+    const double d =
+        v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+    const double q = std::nearbyint(d / kept_.unit);
     if (!(std::fabs(q) <= double(qint64(1) << 50))) return false;  // not a number or too large
     units = qint64(q);
     return true;
