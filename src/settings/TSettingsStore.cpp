@@ -175,22 +175,19 @@ void TSettingsStore::WriteString(const QString& section, const QString& key, con
 
 void TSettingsStore::WriteStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
     if (Refused()) return;
-    // Values the file holds already are not saved again: a save waits for the disk, and the grid
-    // widths are written whenever the tables close (every compaction), mostly unchanged.
+    // Read, change and save under a lock, so a second writer's keys are not lost between our read
+    // and our save; the save itself replaces the file in one rename.
+    QLockFile lock(path_ + ".lock");
+    if (!lock.tryLock(kLockWaitMs)) return;
     QStringList lines;
     if (!readLines(lines)) return;
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
     QStringList changed = lines;
     setValues(changed, section, values);
+    // Values the file holds already are not saved again: a save waits for the disk, and the grid
+    // widths are written whenever the tables close (every compaction), mostly unchanged.
     if (changed == lines) return;
-    // Read, change and save under a lock, so a second writer's keys are not lost between our read
-    // and our save; the save itself replaces the file in one rename.
-    QLockFile lock(path_ + ".lock");
-    if (!lock.tryLock(kLockWaitMs)) return;
-    if (!readLines(lines)) return;
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    setValues(lines, section, values);
-    saveToFile(path_, (lines.join("\r\n") + "\r\n").toUtf8());
+    saveToFile(path_, (changed.join("\r\n") + "\r\n").toUtf8());
 }
 
 void TSettingsStore::WriteInteger(const QString& section, const QString& key, int value) {

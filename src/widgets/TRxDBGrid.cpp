@@ -455,6 +455,20 @@ void TRxDBGrid::scrollContentsBy(int dx, int dy) {
     if (footer_ && dx) footer_->update();
 }
 
+namespace {
+// Calls line(at) with the last pixel of each shown section of the header between from and to.
+template <class Line>
+void forSectionEnds(const QHeaderView* h, int from, int to, const Line& line) {
+    const int first = std::max(h->visualIndexAt(from), 0);
+    int last = h->visualIndexAt(to);
+    if (last < 0) last = h->count() - 1;
+    for (int v = first; v <= last; ++v) {
+        const int s = h->logicalIndex(v);
+        if (!h->isSectionHidden(s)) line(h->sectionViewportPosition(s) + h->sectionSize(s) - 1);
+    }
+}
+}  // namespace
+
 // The lines between the cells, where the stock table draws them, as filled rectangles: the stock
 // pen draws a vertical line a pixel at a time and hands each few dozen pixels to a thread pool,
 // which costs more than the rest of the rows. With a pen of its own set, the table draws them.
@@ -475,24 +489,10 @@ void TRxDBGrid::paintEvent(QPaintEvent* e) {
         area.setBottom(std::min(area.bottom(), lastY));
         area.setRight(std::min(area.right(), lastX));
         if (!area.isValid()) continue;
-        const int top = std::max(rows->visualIndexAt(area.top()), 0);
-        int bottom = rows->visualIndexAt(area.bottom());
-        if (bottom < 0) bottom = rows->count() - 1;
-        for (int v = top; v <= bottom; ++v) {
-            const int row = rows->logicalIndex(v);
-            if (rows->isSectionHidden(row)) continue;
-            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
-            p.fillRect(QRect(area.left(), y, area.width(), 1), color);
-        }
-        const int left = std::max(cols->visualIndexAt(area.left()), 0);
-        int right = cols->visualIndexAt(area.right());
-        if (right < 0) right = cols->count() - 1;
-        for (int h = left; h <= right; ++h) {
-            const int col = cols->logicalIndex(h);
-            if (cols->isSectionHidden(col)) continue;
-            const int x = columnViewportPosition(col) + columnWidth(col) - 1;
-            p.fillRect(QRect(x, area.top(), 1, area.height()), color);
-        }
+        forSectionEnds(rows, area.top(), area.bottom(),
+                       [&](int y) { p.fillRect(QRect(area.left(), y, area.width(), 1), color); });
+        forSectionEnds(cols, area.left(), area.right(),
+                       [&](int x) { p.fillRect(QRect(x, area.top(), 1, area.height()), color); });
     }
 }
 
