@@ -130,8 +130,10 @@ bool PayrollCommands::DuplicateCheck(PaintingHeld* held) {
     };
     bool go = true;
     if (z.RecordCount() > 0) {
-        // The question is asked while the list shows the entries with that account.
+        // The question is asked while the list shows the entries with that account, and not
+        // under the amount window still up from the last employee.
         if (held) held->release();
+        form3_.hide();
         try {
             go = f1_.prompter().yesNo(
                 u("Сотрудник с таким номером счёта уже существует. Действительно добавить?"), u("Внимание"),
@@ -226,6 +228,12 @@ void PayrollCommands::Button13Click() {
         ~HoldBack() { v.EnableControls(); }
     } holdEmployees(b), holdList(z);
     PaintingHeld held{f1_.RxDBGrid3, f1_.Label23, f1_.Label19, f1_.Label8};
+    // The amount window stays up from one employee to the next and goes when the run ends.
+    struct Kept {
+        TForm3& f;
+        explicit Kept(TForm3& form) : f(form) { f.setKept(true); }
+        ~Kept() { f.setKept(false); }
+    } kept(form3_);
     Batch batch(z);
     for (int i = first; i <= last; ++i) {
         b.MoveTo(i);
@@ -236,7 +244,8 @@ void PayrollCommands::Button13Click() {
             break;
         }
         batch.beforeWaiting();
-        f1_.platform().modal->exec(form3_);
+        if (form3_.isVisible()) form3_.askedAgain();
+        f1_.platform().modal->ask(form3_);
         const AmountAnswer result = f1_.AmountResult;
         if (result == AmountAnswer::Accepted) {
             InsertCurrentEmployee();

@@ -62,12 +62,17 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::done(int r) {
     setResult(r);
-    hide();  // ends the modal loop
+    if (!kept_) hide();  // ends the modal loop
     if (r == Accepted)
         emit accepted();
     else if (r == Rejected)
         emit rejected();
     emit finished(r);
+}
+
+void TForm3::setKept(bool kept) {
+    kept_ = kept;
+    if (!kept_) hide();
 }
 
 void TForm3::showEvent(QShowEvent* e) {

@@ -31,11 +31,22 @@ public:
     // each destroyed window behind, which every later focus change in it pays for).
     void done(int r) override;
 
+    // Kept, an answer leaves the window on screen for the next question of the same run, so
+    // only what changes in it is painted again (the questions of "Добавить всех" come one right
+    // after another); unkept, it hides. A question asked while it is still up is announced by
+    // askedAgain(), as a showing would be.
+    void setKept(bool kept);
+    bool kept() const { return kept_; }
+    void askedAgain() { emit showing(); }
+
 signals:
     void showing();
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    bool kept_ = false;
 };
 
 }  // namespace zorvik

@@ -208,7 +208,9 @@ TEST_F(AmountWindow, SkipIsShownOnlyWhenAddingAll) {
     EXPECT_EQ(pay().RecordCount(), 1);
 }
 
-// Shown by the real modal loop, every way of answering ends the loop with the answer.
+// Shown by the real modal loop, every way of answering ends the loop with the answer: asked
+// through exec, or through ask while kept (the window stays up for the next question, and is
+// not shown anew for it) or not.
 TEST_F(AmountWindow, EveryAnswerEndsTheRealModalLoop) {
     TForm3& f = theWindow(fx);
     struct Case {
@@ -222,25 +224,35 @@ TEST_F(AmountWindow, EveryAnswerEndsTheRealModalLoop) {
         {"Отмена", f.Button2, QDialog::Rejected, AmountAnswer::Cancelled},
         {"title bar", nullptr, QDialog::Rejected, AmountAnswer::Cancelled},
     };
-    for (const Case& c : cases) {
-        fx.f1().AmountResult =
-            c.answer == AmountAnswer::Cancelled ? AmountAnswer::Accepted : AmountAnswer::Cancelled;
-        f.RxCalcEdit1->setText("1");
-        QTimer::singleShot(0, &f, [&] { c.button ? c.button->click() : void(f.close()); });
-        // Should the loop not end, this ends it the way Qt itself closes a dialog.
-        bool stuck = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &f, [&] {
-            stuck = true;
-            f.QDialog::done(QDialog::Rejected);
-        });
-        guard.start(5000);
-        QtModalRunner runner;
-        EXPECT_EQ(runner.exec(f), c.result) << c.how;
-        EXPECT_FALSE(stuck) << c.how;
-        EXPECT_FALSE(f.isVisible()) << c.how;
-        EXPECT_EQ(fx.f1().AmountResult, c.answer) << c.how;
+    enum Way { Exec, Ask, AskKept };
+    QtModalRunner runner;
+    for (Way way : {Exec, Ask, AskKept}) {
+        f.setKept(way == AskKept);
+        Events shown(&f, QEvent::Show);
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.how) + " / " + std::to_string(int(way));
+            fx.f1().AmountResult =
+                c.answer == AmountAnswer::Cancelled ? AmountAnswer::Accepted : AmountAnswer::Cancelled;
+            f.RxCalcEdit1->setText("1");
+            QTimer::singleShot(0, &f, [&] { c.button ? c.button->click() : void(f.close()); });
+            // Should the loop not end, this ends it the way Qt itself closes a dialog.
+            bool stuck = false;
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, &f, [&] {
+                stuck = true;
+                f.QDialog::done(QDialog::Rejected);
+                f.hide();
+            });
+            guard.start(5000);
+            EXPECT_EQ(way == Exec ? runner.exec(f) : runner.ask(f), c.result) << name;
+            EXPECT_FALSE(stuck) << name;
+            EXPECT_EQ(f.isVisible(), way == AskKept) << name;
+            EXPECT_EQ(fx.f1().AmountResult, c.answer) << name;
+        }
+        EXPECT_EQ(shown.count, way == AskKept ? 1 : 4) << int(way);
+        f.setKept(false);
+        EXPECT_FALSE(f.isVisible());
     }
 }
 

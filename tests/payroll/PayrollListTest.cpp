@@ -727,19 +727,6 @@ TEST_F(PayrollList, AddAllShowsTheListAsItStandsAtEachQuestion) {
     EXPECT_EQ(shown(), stored());
 }
 
-// Counts the paint events a widget gets.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
-
 // How a run of "Добавить всех" over Сотрудник01..03 ends.
 struct RunEnd {
     const char* name;
@@ -748,6 +735,7 @@ struct RunEnd {
     int duplicateAnswer;        // to the question about the one on the list, or 0
     QList<bool> heldAtWindows;  // painting held at each amount window
     QStringList after;          // the list afterwards
+    int showings;               // of the amount window: it stays up from one question to the next
 };
 
 void PrintTo(const RunEnd& c, std::ostream* os) { *os << c.name; }
@@ -758,6 +746,9 @@ class AddAllEnds : public PayrollTab, public ::testing::WithParamInterface<RunEn
 // and the figures under it are not painted, yet the grid holds the list and the count its number
 // as they stand; both are painted once the run ends, whichever way it ends. A duplicate question
 // lets painting go, so that it shows the entries it asks about.
+// The amount window stays on screen from one question to the next (it is shown anew only after a
+// duplicate question, which it does not cover), each question starting on an empty amount with
+// the name of its employee, and it is gone once the run ends.
 TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
     const RunEnd& c = GetParam();
     employees(numbered(3));
@@ -771,8 +762,15 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
     Paints gridPaints(grid->viewport()), countPaints(count);
     QList<bool> held;
     int paintedWhileHeld = 0;
+    TForm3& amountWindow = *fx.f1().findChild<TForm3*>("TForm3");
+    Events showings(&amountWindow, QEvent::Show);
+    bool amountUnderQuestion = false;
+    fx.prompter().onAsk = [&](const PromptRecord&) { amountUnderQuestion |= amountWindow.isVisible(); };
     for (const char* step : c.steps)
         fx.modal().then([&, step](QDialog& d) {
+            EXPECT_EQ(d.focusWidget(), form3(d).RxCalcEdit1);
+            EXPECT_EQ(form3(d).RxCalcEdit1->text(), QString());
+            EXPECT_EQ(form3(d).Label2->text(), book().Text(u("Фамилия")) + u(" Имя Отчество"));
             const bool h = !grid->updatesEnabled() && !count->updatesEnabled();
             held << h;
             EXPECT_EQ(count->text(), QString::number(pay().RecordCount()));
@@ -784,6 +782,8 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
                 press("Button4")(d);
             else if (s == "cancel")
                 press("Button2")(d);
+            else if (s == "close")
+                d.close();
             else if (s == "fail") {
                 typeAndEnter("5")(d);
                 throw DataStoreError(u("Ошибка записи в базу данных"));
@@ -795,6 +795,9 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
     fx.find<QPushButton>("Button13")->click();
     EXPECT_EQ(held, c.heldAtWindows);
     EXPECT_EQ(paintedWhileHeld, 0);
+    EXPECT_EQ(showings.count, c.showings);
+    EXPECT_FALSE(amountUnderQuestion);
+    EXPECT_FALSE(amountWindow.isVisible());
     EXPECT_TRUE(grid->updatesEnabled());
     EXPECT_TRUE(count->updatesEnabled());
     EXPECT_TRUE(fx.f1().Label19->updatesEnabled());
@@ -809,17 +812,19 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
 
 const QStringList k3 = numbered(3);
 const RunEnd kRunEnds[] = {
-    {"ToTheLast", nullptr, {"1", "2", "3"}, 0, {true, true, true}, k3},
-    {"SkippingTheLast", nullptr, {"1", "2", "skip"}, 0, {true, true, true}, k3.mid(0, 2)},
-    {"Cancelled", nullptr, {"1", "cancel"}, 0, {true, true}, k3.mid(0, 1)},
-    {"NoToADuplicate", "Сотрудник02", {"1"}, No, {true}, k3.mid(0, 2)},
+    {"ToTheLast", nullptr, {"1", "2", "3"}, 0, {true, true, true}, k3, 1},
+    {"SkippingTheLast", nullptr, {"1", "skip", "skip"}, 0, {true, true, true}, k3.mid(0, 1), 1},
+    {"Cancelled", nullptr, {"1", "cancel"}, 0, {true, true}, k3.mid(0, 1), 1},
+    {"ClosedThroughTheTitleBar", nullptr, {"1", "close"}, 0, {true, true}, k3.mid(0, 1), 1},
+    {"NoToADuplicate", "Сотрудник02", {"1"}, No, {true}, k3.mid(0, 2), 1},
     {"YesToADuplicate",
      "Сотрудник02",
      {"1", "2", "3"},
      Yes,
      {true, false, false},
-     {k3[0], k3[1], k3[1], k3[2]}},
-    {"AFailure", nullptr, {"1", "fail"}, 0, {true, true}, k3.mid(0, 1)},
+     {k3[0], k3[1], k3[1], k3[2]},
+     2},
+    {"AFailure", nullptr, {"1", "fail"}, 0, {true, true}, k3.mid(0, 1), 1},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, AddAllEnds, ::testing::ValuesIn(kRunEnds),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -27,6 +27,26 @@ inline void typeText(QWidget* w, const QString& text) {
     }
 }
 
+// Counts the events of one type a widget gets.
+class Events : public QObject {
+public:
+    Events(QWidget* w, QEvent::Type type) : type_(type) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+struct Paints : Events {
+    explicit Paints(QWidget* w) : Events(w, QEvent::Paint) {}
+};
+
 inline TForm3& form3(QDialog& d) { return dynamic_cast<TForm3&>(d); }
 
 // What the clerk saw in one showing of the amount window.

@@ -37,9 +37,27 @@ int ScriptedPrompter::unscripted() const {
 }
 
 int ScriptedModalRunner::exec(QDialog& dialog) {
-    ++shown_;
     dialog.setResult(QDialog::Rejected);
     dialog.show();
+    play(dialog);
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+int ScriptedModalRunner::ask(QDialog& dialog) {
+    // The context object goes with this call, and the connection with it, also when a script throws.
+    bool answered = false;
+    QObject listening;
+    QObject::connect(&dialog, &QDialog::finished, &listening, [&answered] { answered = true; });
+    dialog.setResult(QDialog::Rejected);
+    if (!dialog.isVisible()) dialog.show();
+    play(dialog);
+    if (!answered && dialog.isVisible()) dialog.reject();
+    return dialog.result();
+}
+
+void ScriptedModalRunner::play(QDialog& dialog) {
+    ++shown_;
     titles_ << dialog.windowTitle();  // as shown: show handlers may set it
     if (scripts_.empty()) {
         ++unscripted_;
@@ -49,8 +67,6 @@ int ScriptedModalRunner::exec(QDialog& dialog) {
         scripts_.pop_front();
         s(dialog);
     }
-    if (dialog.isVisible()) dialog.reject();
-    return dialog.result();
 }
 
 QString ScriptedFileDialogs::openFile(QWidget*, const QString& title, const QString& filter) {

@@ -44,6 +44,8 @@ class ScriptedModalRunner : public ModalRunner {
 public:
     using Script = std::function<void(QDialog&)>;
     int exec(QDialog& dialog) override;
+    // A dialog the script leaves unanswered is rejected, as a close through its title bar would.
+    int ask(QDialog& dialog) override;
     void then(Script s) { scripts_.push_back(std::move(s)); }
     int shown() const { return shown_; }
     int unscripted() const { return unscripted_; }
@@ -52,6 +54,7 @@ public:
     std::function<void(const QDialog&)> onUnscripted;
 
 private:
+    void play(QDialog& dialog);
     std::deque<Script> scripts_;
     int shown_ = 0;
     int unscripted_ = 0;
