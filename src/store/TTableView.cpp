@@ -14,6 +14,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <future>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace zorvik {
 namespace {
@@ -210,9 +216,9 @@ void TTableView::Reattach(sqlite3* db) {
     emit currentChanged(currentIndex());
 }
 
-void TTableView::setKeys(Row& r, bool toBlocks) {
+void TTableView::setKeys(Row& r, TextBlocks* blocks) const {
     r.key = r.values[0].toLongLong();
-    if (!toBlocks || surnameField_ < 0) {
+    if (!blocks || surnameField_ < 0) {
         r.sortKey = sortKeyOf(r);
         return;
     }
@@ -222,37 +228,33 @@ void TTableView::setKeys(Row& r, bool toBlocks) {
         return;
     }
     const QString& surname = *static_cast<const QString*>(v.constData());
-    char16_t* at = room(surname.size());
+    char16_t* at = blocks->room(surname.size());
     russianFold(surname, at);
-    r.sortKey = inBlocks(at, surname.size());
+    r.sortKey = blocks->take(at, surname.size());
 }
 
 namespace {
 constexpr qsizetype kBlockUnits = 32768;
 }  // namespace
 
-char16_t* TTableView::room(qsizetype units) const {
-    if (units > blockLeft_) {
+char16_t* TTableView::TextBlocks::room(qsizetype units) {
+    if (units > left) {
         const qsizetype size = std::max(units, kBlockUnits);
-        blocks_.push_back(std::make_unique<char16_t[]>(size_t(size)));
-        blockFree_ = blocks_.back().get();
-        blockLeft_ = size;
+        blocks.push_back(std::make_unique<char16_t[]>(size_t(size)));
+        free = blocks.back().get();
+        left = size;
     }
-    return blockFree_;
+    return free;
 }
 
-QString TTableView::inBlocks(char16_t* at, qsizetype units) const {
+QString TTableView::TextBlocks::take(char16_t* at, qsizetype units) {
     // at is what room gave: the free space starts there.
-    blockFree_ = at + units;
-    blockLeft_ -= units;
+    free = at + units;
+    left -= units;
     return QString::fromRawData(reinterpret_cast<const QChar*>(at), units);
 }
 
-void TTableView::clearBlocks() {
-    blocks_.clear();
-    blockFree_ = nullptr;
-    blockLeft_ = 0;
-}
+void TTableView::clearBlocks() { blocks_.clear(); }
 
 namespace {
 // A text that points into blocks_ becomes a copy of its own; any other value stays as it is.
@@ -294,38 +296,55 @@ qsizetype shortUtf8(const char* bytes, int length, char16_t* out) {
 }
 }  // namespace
 
-QVariant TTableView::columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts,
-                                 bool toBlocks) const {
-    switch (sqlite3_column_type(st, column)) {
+TTableView::Cell TTableView::cellOf(sqlite3_stmt* st, int column) {
+    Cell c;
+    c.type = sqlite3_column_type(st, column);
+    switch (c.type) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            c.integer = sqlite3_column_int64(st, column);
+            break;
+        case SQLITE_FLOAT:
+            c.real = sqlite3_column_double(st, column);
+            break;
+        default:
+            c.bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            c.length = sqlite3_column_bytes(st, column);
+    }
+    return c;
+}
+
+QVariant TTableView::cellValue(const Cell& c, int field, QHash<QByteArray, QString>* texts,
+                               TextBlocks* blocks) const {
+    switch (c.type) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-            return field == 0               ? QVariant(qint64(sqlite3_column_int64(st, column)))
-                   : schema_.numeric[field] ? QVariant(double(sqlite3_column_int64(st, column)))
-                                            : QVariant(QString::number(sqlite3_column_int64(st, column)));
+            return field == 0               ? QVariant(c.integer)
+                   : schema_.numeric[field] ? QVariant(double(c.integer))
+                                            : QVariant(QString::number(c.integer));
         case SQLITE_FLOAT:
-            return schema_.numeric[field]
-                       ? QVariant(sqlite3_column_double(st, column))
-                       : QVariant(QString::number(sqlite3_column_double(st, column), 'g', 15));
+            return schema_.numeric[field] ? QVariant(c.real) : QVariant(QString::number(c.real, 'g', 15));
         default: {
-            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            const int length = sqlite3_column_bytes(st, column);
+            const char* bytes = c.bytes ? c.bytes : "";
+            const int length = c.length;
             if (texts && !schema_.numeric[field] && length <= 64) {
                 auto it = texts->constFind(QByteArray::fromRawData(bytes, length));
                 if (it != texts->constEnd()) return *it;
                 if (texts->size() < 50000)
                     return *texts->insert(QByteArray(bytes, length), QString::fromUtf8(bytes, length));
             }
-            if (toBlocks && !schema_.numeric[field]) {
+            if (blocks && !schema_.numeric[field]) {
                 // UTF-8 takes at least as many bytes as UTF-16 takes code units.
-                char16_t* at = room(length);
+                char16_t* at = blocks->room(length);
                 qsizetype units = shortUtf8(bytes, length, at);
                 if (units < 0) {
                     const QString t = QString::fromUtf8(bytes, length);
                     units = t.size();
                     std::copy_n(t.utf16(), units, at);
                 }
-                return inBlocks(at, units);
+                return blocks->take(at, units);
             }
             QString t = QString::fromUtf8(bytes, length);
             if (schema_.numeric[field]) {
@@ -346,6 +365,46 @@ bool repeats(const QString& field) {
            field == QString::fromUtf8("Примечание");
 }
 }  // namespace
+
+// A stretch of rows as the file gave them: width cells a row, the texts' bytes copied out of the
+// engine into bytes (a text cell's integer is where its bytes start there).
+struct TTableView::Read {
+    std::vector<Cell> cells;
+    std::string bytes;
+    int rows = 0;
+};
+
+struct TTableView::Made {
+    std::vector<Row> rows;
+    TextBlocks blocks;
+};
+
+TTableView::Made TTableView::makeRows(const Read& read, const QVector<int>& fieldOf,
+                                      const QVector<bool>& shared) const {
+    const int n = int(schema_.fields.size());
+    const int width = int(fieldOf.size());
+    const bool complete = width == n;
+    Made made;
+    made.rows.reserve(size_t(read.rows));
+    QHash<QByteArray, QString> texts;
+    for (int i = 0; i < read.rows; ++i) {
+        Row r;
+        r.complete = complete;
+        r.values.resize(complete ? n : eagerWidth_);
+        for (int c = 0; c < width; ++c) {
+            Cell cell = read.cells[size_t(i) * size_t(width) + size_t(c)];
+            if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
+                cell.bytes = read.bytes.data() + cell.integer;
+            const int field = fieldOf[c];
+            r.values[field] = shared[field]
+                                  ? cellValue(cell, field, &texts, nullptr)
+                                  : cellValue(cell, field, nullptr, complete ? nullptr : &made.blocks);
+        }
+        setKeys(r, complete ? nullptr : &made.blocks);
+        made.rows.push_back(std::move(r));
+    }
+    return made;
+}
 
 void TTableView::load() {
     // The rows are replaced: nothing shown refers to the old ones any more.
@@ -368,26 +427,70 @@ void TTableView::load() {
             cols << quoted(schema_.fields[i]);
             fieldOf << i;
         }
-    const bool complete = fieldOf.size() == n;
+    int expected = 0;
     {
         Stmt count(db_, "SELECT count(*) FROM " + quoted(schema_.table));
-        if (sqlite3_step(count.s) == SQLITE_ROW) rows_.reserve(sqlite3_column_int(count.s, 0));
+        if (sqlite3_step(count.s) == SQLITE_ROW) expected = sqlite3_column_int(count.s, 0);
     }
+    rows_.reserve(expected);
     Stmt st(db_, "SELECT " + cols.join(",") + " FROM " + quoted(schema_.table) + " ORDER BY 1");
-    QHash<QByteArray, QString> texts;
     QVector<bool> shared(n);
     for (int i = 0; i < n; ++i) shared[i] = repeats(schema_.fields[i]);
+    // This thread walks the file, the engine's work, and only copies out what it reads; the
+    // values and sort keys are made from the copies on other threads, a stretch of rows each,
+    // while the walk goes on. A small table, or a machine of one core, makes them here.
+    constexpr int kStretch = 4096;
+    const bool spread = expected >= 2 * kStretch && std::thread::hardware_concurrency() > 1;
+    const int width = int(fieldOf.size());
+    // A few stretches at a time: more threads would not keep up with one walk any better, and
+    // each thread allocating leaves memory of its own behind.
+    constexpr size_t kMaking = 4;
+    std::deque<std::future<Made>> making;
+    auto adopt = [this](Made made) {
+        for (Row& r : made.rows) rows_.push_back(std::move(r));
+        for (auto& b : made.blocks.blocks) blocks_.push_back(std::move(b));
+    };
+    // The stretches come back in the order they were read: the rows stay in "key 1" order.
+    auto adoptMade = [&](size_t keep) {
+        while (making.size() > keep) {
+            adopt(making.front().get());
+            making.pop_front();
+        }
+    };
+    Read read;
+    auto handOver = [&] {
+        if (read.rows == 0) return;
+        auto stretch = std::make_shared<const Read>(std::exchange(read, Read{}));
+        if (spread) {
+            adoptMade(kMaking - 1);
+            try {
+                making.push_back(std::async(std::launch::async, [this, stretch, &fieldOf, &shared] {
+                    return makeRows(*stretch, fieldOf, shared);
+                }));
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: the rows are made here.
+            }
+        }
+        adoptMade(0);
+        adopt(makeRows(*stretch, fieldOf, shared));
+    };
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        Row r;
-        r.complete = complete;
-        r.values.resize(complete ? n : eagerWidth_);
-        for (int c = 0; c < fieldOf.size(); ++c)
-            r.values[fieldOf[c]] = shared[fieldOf[c]] ? columnValue(st.s, c, fieldOf[c], &texts)
-                                                      : columnValue(st.s, c, fieldOf[c], nullptr, !complete);
-        setKeys(r, !complete);
-        rows_.push_back(std::move(r));
+        if (read.cells.empty()) read.cells.reserve(size_t(kStretch) * size_t(width));
+        for (int c = 0; c < width; ++c) {
+            Cell cell = cellOf(st.s, c);
+            if (cell.bytes) {
+                cell.integer = qint64(read.bytes.size());
+                read.bytes.append(cell.bytes, size_t(cell.length));
+                cell.bytes = nullptr;
+            }
+            read.cells.push_back(cell);
+        }
+        if (++read.rows == kStretch) handOver();
     }
+    handOver();
+    adoptMade(0);
     // A page that cannot be read ends the reading with an error, never silently with fewer rows;
     // a damaged file open only for browsing shows the rows that could be read, and says so.
     if (rc != SQLITE_DONE) {
@@ -396,6 +499,7 @@ void TTableView::load() {
             return;
         }
         rows_.clear();
+        clearBlocks();
         throw sqliteError(db_, rc);
     }
     if (keepAccounts_ && accountField_ > 0) buildAccounts();

@@ -211,19 +211,40 @@ private:
                                                                     : materialized(row).values[pos];
     }
     void materializeAll() const;
-    // texts: shared copies of repeated texts; inBlocks: a text goes to blocks_ (read at load).
-    QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts,
-                         bool inBlocks = false) const;
-    char16_t* room(qsizetype units) const;                  // space in blocks_ for so many code units
-    QString inBlocks(char16_t* at, qsizetype units) const;  // takes up what room gave
-    void ownTexts(Row& r) const;                            // the row's texts copied out of blocks_
+    // Blocks of texts read at load (see blocks_), filled from the free end.
+    struct TextBlocks {
+        std::vector<std::unique_ptr<char16_t[]>> blocks;
+        char16_t* free = nullptr;
+        qsizetype left = 0;
+        char16_t* room(qsizetype units);              // space for so many code units
+        QString take(char16_t* at, qsizetype units);  // takes up what room gave
+    };
+    // One value as the file gives it; a text's bytes are not decoded yet.
+    struct Cell {
+        int type = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        qint64 integer = 0;
+        double real = 0;
+        const char* bytes = nullptr;
+        int length = 0;
+    };
+    struct Made;
+    struct Read;
+    static Cell cellOf(sqlite3_stmt* st, int column);
+    // texts: shared copies of repeated texts; blocks: texts go there (read at load).
+    QVariant cellValue(const Cell& c, int field, QHash<QByteArray, QString>* texts, TextBlocks* blocks) const;
+    QVariant columnValue(sqlite3_stmt* st, int column, int field, QHash<QByteArray, QString>* texts) const {
+        return cellValue(cellOf(st, column), field, texts, nullptr);
+    }
+    // The rows of one stretch of the table read at load, values and keys made.
+    Made makeRows(const Read& read, const QVector<int>& fieldOf, const QVector<bool>& shared) const;
+    void ownTexts(Row& r) const;  // the row's texts copied out of blocks_
     void clearBlocks();
     void exec(const char* sql);
     void requireActive() const;
     void setCurrent(int index);
     QString sortKeyOf(const Row& r) const;
-    // sortKey and key from the row's values; inBlocks: the sort key goes to blocks_ (at load).
-    void setKeys(Row& r, bool inBlocks = false);
+    // sortKey and key from the row's values; blocks: the sort key goes there (at load).
+    void setKeys(Row& r, TextBlocks* blocks = nullptr) const;
     bool before(int a, int b) const;  // rows_ indexes, in the sort order
     void ensureOrder() const;
     // The visible rows the view shows unfiltered: what the running numbers count.
@@ -249,9 +270,7 @@ private:
     // those rows, a few thousand to a block, each a QString::fromRawData into it: one allocation
     // for thousands of texts. The blocks go with the rows (load, Deactivate); a row read whole
     // owns its values again (ownTexts), and Value hands out copies.
-    mutable std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    mutable char16_t* blockFree_ = nullptr;
-    mutable qsizetype blockLeft_ = 0;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
     QVector<bool> eager_;  // per field: read at load
     int eagerWidth_ = 0;   // values of a row read at load: up to the last eager field
     mutable sqlite3_stmt* fetchStmt_ = nullptr;

@@ -590,10 +590,14 @@ TEST(DataStore, RowsReadOnDemandShowTheirOwnValues) {
     EXPECT_EQ(v.RecordCount(), 600);
 }
 
-TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
-    // The texts read at load sit in blocks of the view's own: every kind of stored text comes
-    // back as the engine's UTF-8 decodes, over more rows than one block holds, and a text taken
-    // out of the view stays whole after the view has read its table again.
+// The texts read at load sit in blocks of the view's own: every kind of stored text comes back as
+// the engine's UTF-8 decodes, over more rows than one block holds, and a text taken out of the
+// view stays whole after the view has read its table again. A large table is made into rows on
+// several threads, a stretch each: the rows come back in order, each with its own values and
+// sort key.
+class TextsReadAtLoad : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextsReadAtLoad, AreTheFilesTexts) {
     const QList<QByteArray> texts = {"Иванов",
                                      "Smith",
                                      "",
@@ -616,7 +620,7 @@ TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO \"Зарплата\" (\"Фамилия\",\"Номер счёта\",\"№ п/п\") VALUES (?,?,?)",
                        -1, &st, nullptr);
-    const int rows = 3000;
+    const int rows = GetParam();
     auto textOf = [&](int row, int column) { return texts[(row * 3 + column) % texts.size()]; };
     for (int i = 0; i < rows; ++i) {
         for (int c = 0; c < 3; ++c)
@@ -645,9 +649,19 @@ TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
         if (row % 13 == 7 && c == 2) return QString::number(row);
         return QString::fromUtf8(textOf(row, c));
     };
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(z.valueAt(i, 0).toLongLong(), i + 1);
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(z.valueAt(i, fields[c]).toString(), expected(i, c)) << i << " " << c;
+    }
+    z.SetSort(u("Фамилия ASC"));
+    for (int i = 1; i < rows; ++i) {
+        const QString a = russianSortKey(z.valueAt(i - 1, fields[0]).toString());
+        const QString b = russianSortKey(z.valueAt(i, fields[0]).toString());
+        ASSERT_TRUE(a < b || (a == b && z.valueAt(i - 1, 0).toLongLong() < z.valueAt(i, 0).toLongLong()))
+            << i;
+    }
+    z.SetSort(QString());
     z.MoveTo(1);
     const QString kept = z.Text(fields[0]);
     const QVariant keptValue = z.Value(fields[1]);
@@ -656,6 +670,8 @@ TEST(DataStore, TextsReadAtLoadAreTheFilesTexts) {
     EXPECT_EQ(kept, expected(0, 0));
     EXPECT_EQ(keptValue.toString(), expected(0, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextsReadAtLoad, ::testing::Values(3000, 20001));
 
 // Browsing a database that may not be written still numbers what is printed, and writes nothing.
 TEST(DataStore, ReadOnlyBrowsingNumbersTheRowsWithoutWriting) {
