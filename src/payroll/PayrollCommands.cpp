@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
 #include <vector>
 
 namespace zorvik {
@@ -65,25 +66,41 @@ private:
 // and total are not painted at every question but once, as they stand, when the run ends, however
 // it ends. The grid is still told of every row (it holds the list as it stands all along), and a
 // duplicate question lets painting go for the rest of the run, so the entries it asks about show.
+// Meanwhile each shows a still picture of itself as the run found it: whatever paints the window
+// around them (it goes inactive under the amount window) draws the picture, not an empty place,
+// and nothing under the picture is painted.
 class PaintingHeld {
 public:
     explicit PaintingHeld(std::initializer_list<QWidget*> widgets) {
         for (QWidget* w : widgets) {
             if (!w->updatesEnabled()) continue;
+            QLabel* still = nullptr;
+            if (w->isVisible() && w->parentWidget()) {
+                still = new QLabel(w->parentWidget());
+                // As the window shows it: with what lies behind it (a tab's pane, say).
+                QWidget* window = w->window();
+                still->setPixmap(window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())));
+                still->setGeometry(w->geometry());
+                still->setAutoFillBackground(true);  // opaque: what lies under it is not painted
+                still->show();                       // the last child is the topmost
+            }
             w->setUpdatesEnabled(false);
-            held_.push_back(w);
+            held_.push_back({w, still});
         }
     }
     ~PaintingHeld() { release(); }
     PaintingHeld(const PaintingHeld&) = delete;
     PaintingHeld& operator=(const PaintingHeld&) = delete;
     void release() {
-        for (QWidget* w : held_) w->setUpdatesEnabled(true);
+        for (auto& [w, still] : held_) {
+            w->setUpdatesEnabled(true);
+            delete still;
+        }
         held_.clear();
     }
 
 private:
-    std::vector<QWidget*> held_;
+    std::vector<std::pair<QWidget*, QLabel*>> held_;
 };
 
 PayrollCommands::PayrollCommands(TForm1& f1, TForm3& form3) : QObject(&f1), f1_(f1), form3_(form3) {

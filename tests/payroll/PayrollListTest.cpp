@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <sqlite3.h>
@@ -744,8 +745,9 @@ class AddAllEnds : public PayrollTab, public ::testing::WithParamInterface<RunEn
 
 // While the run waits at each amount window (whose event loop paints what has changed), the list
 // and the figures under it are not painted, yet the grid holds the list and the count its number
-// as they stand; both are painted once the run ends, whichever way it ends. A duplicate question
-// lets painting go, so that it shows the entries it asks about.
+// as they stand; both are painted once the run ends, whichever way it ends. Meanwhile the window
+// shows them as the run found them, not as empty places, however often it is painted again. A
+// duplicate question lets painting go, so that it shows the entries it asks about.
 // The amount window stays on screen from one question to the next (it is shown anew only after a
 // duplicate question, which it does not cover), each question starting on an empty amount with
 // the name of its employee, and it is gone once the run ends.
@@ -764,6 +766,17 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
     int paintedWhileHeld = 0;
     TForm3& amountWindow = *fx.f1().findChild<TForm3*>("TForm3");
     Events showings(&amountWindow, QEvent::Show);
+    // The held places as the window shows them: while held, a full repaint of the window (as its
+    // going inactive under the amount window makes) still draws them as the run found them.
+    QWidget* window = fx.f1().window();
+    auto look = [&](QWidget* w) {  // what is on the screen, without painting anything
+        const QPoint at = w->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage();
+    };
+    const QImage gridLook = look(grid), countLook = look(count);
+    int stillWhileHeld = 0;
     bool amountUnderQuestion = false;
     fx.prompter().onAsk = [&](const PromptRecord&) { amountUnderQuestion |= amountWindow.isVisible(); };
     for (const char* step : c.steps)
@@ -775,8 +788,14 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
             held << h;
             EXPECT_EQ(count->text(), QString::number(pay().RecordCount()));
             EXPECT_EQ(drawnSurnames(grid), fx.payrollColumn("Фамилия"));
-            QApplication::processEvents();  // as the window's own event loop would
-            if (h) paintedWhileHeld += gridPaints.count + countPaints.count;
+            gridPaints.count = countPaints.count = 0;  // what the wait paints, from here
+            QApplication::processEvents();             // as the window's own event loop would
+            if (h) {
+                window->update();
+                QApplication::processEvents();
+                paintedWhileHeld += gridPaints.count + countPaints.count;
+                stillWhileHeld += look(grid) == gridLook && look(count) == countLook;
+            }
             const QByteArray s(step);
             if (s == "skip")
                 press("Button4")(d);
@@ -795,6 +814,7 @@ TEST_P(AddAllEnds, ThePaintingHeldDuringTheRunComesBack) {
     fx.find<QPushButton>("Button13")->click();
     EXPECT_EQ(held, c.heldAtWindows);
     EXPECT_EQ(paintedWhileHeld, 0);
+    EXPECT_EQ(stillWhileHeld, int(c.heldAtWindows.count(true)));
     EXPECT_EQ(showings.count, c.showings);
     EXPECT_FALSE(amountUnderQuestion);
     EXPECT_FALSE(amountWindow.isVisible());
