@@ -4,6 +4,7 @@
 #include "store/Collation.h"
 #include "store/SqliteErrors.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -13,9 +14,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -406,6 +410,55 @@ TTableView::Made TTableView::makeRows(const Read& read, const QVector<int>& fiel
     return made;
 }
 
+namespace {
+// The threads that make rows at load. They stay for the whole run, each with its own heap, so
+// the rows of one reading are freed into the heaps the next reading allocates from (threads
+// made anew each time would take fresh heaps and leave the old ones' memory out of use).
+class RowMakers {
+public:
+    static constexpr size_t kThreads = 2;
+    static RowMakers& instance() {
+        static RowMakers* makers = new RowMakers;  // never destroyed: its threads wait to the end
+        return *makers;
+    }
+    // Runs work on one of the threads; false when there is no thread to be had (also in a
+    // process forked from this one, which has none of them).
+    bool run(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        if (QCoreApplication::applicationPid() != pid_) return false;
+        if (threads_.size() < kThreads) {
+            try {
+                threads_.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                if (threads_.empty()) return false;
+            }
+        }
+        queue_.push_back(std::move(work));
+        ready_.notify_one();
+        return true;
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return !queue_.empty(); });
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+    const qint64 pid_ = QCoreApplication::applicationPid();
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+};
+}  // namespace
+
 void TTableView::load() {
     // The rows are replaced: nothing shown refers to the old ones any more.
     visible_.clear();
@@ -442,10 +495,17 @@ void TTableView::load() {
     constexpr int kStretch = 4096;
     const bool spread = expected >= 2 * kStretch && std::thread::hardware_concurrency() > 1;
     const int width = int(fieldOf.size());
-    // A few stretches at a time: more threads would not keep up with one walk any better, and
-    // each thread allocating leaves memory of its own behind.
-    constexpr size_t kMaking = 4;
+    // A few stretches at a time: more threads would not keep up with one walk any better.
+    constexpr size_t kMaking = 2;
     std::deque<std::future<Made>> making;
+    // However the reading ends, no stretch is left being made from what goes with it.
+    struct WaitForAll {
+        std::deque<std::future<Made>>& making;
+        ~WaitForAll() {
+            for (auto& f : making)
+                if (f.valid()) f.wait();
+        }
+    } waitForAll{making};
     auto adopt = [this](Made made) {
         for (Row& r : made.rows) rows_.push_back(std::move(r));
         for (auto& b : made.blocks.blocks) blocks_.push_back(std::move(b));
@@ -463,14 +523,11 @@ void TTableView::load() {
         auto stretch = std::make_shared<const Read>(std::exchange(read, Read{}));
         if (spread) {
             adoptMade(kMaking - 1);
-            try {
-                making.push_back(std::async(std::launch::async, [this, stretch, &fieldOf, &shared] {
-                    return makeRows(*stretch, fieldOf, shared);
-                }));
-                return;
-            } catch (const std::system_error&) {
-                // No thread to be had: the rows are made here.
-            }
+            auto task = std::make_shared<std::packaged_task<Made()>>(
+                [this, stretch, &fieldOf, &shared] { return makeRows(*stretch, fieldOf, shared); });
+            making.push_back(task->get_future());
+            if (RowMakers::instance().run([task] { (*task)(); })) return;
+            making.pop_back();  // no thread to be had: the rows are made here
         }
         adoptMade(0);
         adopt(makeRows(*stretch, fieldOf, shared));
