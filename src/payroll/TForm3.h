@@ -36,7 +36,6 @@ public:
     // after another); unkept, it hides. A question asked while it is still up is announced by
     // askedAgain(), as a showing would be.
     void setKept(bool kept);
-    bool kept() const { return kept_; }
     void askedAgain() { emit showing(); }
 
 signals:
