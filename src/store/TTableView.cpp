@@ -413,7 +413,9 @@ TTableView::Made TTableView::makeRows(const Read& read, const QVector<int>& fiel
 namespace {
 // The threads that make rows at load. They stay for the whole run, each with its own heap, so
 // the rows of one reading are freed into the heaps the next reading allocates from (threads
-// made anew each time would take fresh heaps and leave the old ones' memory out of use).
+// made anew each time would take fresh heaps and leave the old ones' memory out of use). Not a
+// QThreadPool: when it cannot start a thread the task waits in its queue for good, and the
+// reading with it; here a thread that cannot be had makes the rows on the reading thread.
 class RowMakers {
 public:
     static constexpr size_t kThreads = 2;
