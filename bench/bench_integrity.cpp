@@ -1,5 +1,6 @@
-// The engine's quick check at open, at 100,000 employees and 50,000 payroll rows, against
-// opening the same database without it (the connection, the schema and both views read).
+// The engine's quick check at open, at 100,000 employees and 50,000 payroll rows: the open with
+// it against the same open without it (read-only browsing reads the views the same way and runs
+// no check), and the check alone on a connection of its own against the same.
 #include "BenchSupport.h"
 #include "store/TDataStore.h"
 
@@ -10,31 +11,37 @@ using namespace zorvik::bench;
 
 namespace {
 
+double openMs(const QString& path, TDataStore::OpenMode mode) {
+    QElapsedTimer t;
+    t.start();
+    TDataStore s(path);
+    s.Open(mode);
+    return msSince(t);
+}
+
 void BM_QuickCheckAtOpen(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/baza.mdb";
     populate(path, 100000, 50000);
-    double check = 0, open = 0;
-    int n = 0;
+    openMs(path, TDataStore::OpenMode::ReadWrite);  // warm, as the later starts are
+    double alone = 1e18, checked = 1e18, unchecked = 1e18;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const QString found = TDataStore::CheckFile(path);
-        const double ms = msSince(t);
-        if (!found.isEmpty()) state.SkipWithError("the database is damaged");
-        t.restart();
-        {
-            TDataStore s(path);
-            s.Open();  // with its own check
-        }
-        open += msSince(t) - ms;  // the open without the check
-        state.SetIterationTime(ms / 1000);
-        check += ms;
-        ++n;
+        if (!TDataStore::CheckFile(path).isEmpty()) state.SkipWithError("the database is damaged");
+        alone = std::min(alone, msSince(t));
+        const double with = openMs(path, TDataStore::OpenMode::ReadWrite);
+        checked = std::min(checked, with);
+        unchecked = std::min(unchecked, openMs(path, TDataStore::OpenMode::ReadOnly));
+        state.SetIterationTime(with / 1000);
     }
-    report(state, check / n, open / n);
-    summary("quick check at open, 100000 employees + 50000 payroll (baseline = the open without it)",
-            check / n, open / n, "-");
+    report(state, checked, unchecked);
+    summary(
+        "open with its quick check, 100000 employees + 50000 payroll (baseline = the same open without "
+        "the check), best of 5",
+        checked, unchecked, "-");
+    summary("the quick check alone, on a connection of its own (baseline = the open without the check)",
+            alone, unchecked, "-");
 }
 BENCHMARK(BM_QuickCheckAtOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <future>
+#include <sys/mman.h>
 
 namespace zorvik {
 namespace {
@@ -56,6 +58,74 @@ QString quickCheck(sqlite3* db) {
     sqlite3_finalize(st);
     return found;
 }
+
+}  // namespace
+
+// The quick check of a copy of the file, made on a thread of its own while the views read the
+// file, under the connection's exclusive lock and before anything is written. The copy is read
+// through the connection's own handle (another handle on the file, once closed, would drop the
+// process's locks on it) into memory of its own, which goes back to the system whole at the end.
+class TDataStore::PageCheck {
+public:
+    // False when there is no copy to check: commits in the write-ahead journal beside the file
+    // (after a killed run), or a file too large to copy. The file is then checked itself.
+    bool start(sqlite3* db, const QString& path) {
+        if (QFileInfo(path + "-wal").size() > 0) return false;
+        sqlite3_file* file = nullptr;
+        sqlite3_int64 size = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
+            size > kMostCopied)
+            return false;
+        try {
+            running_ = std::async(std::launch::async, [file, size] { return check(file, size); });
+        } catch (const std::system_error&) {
+            found_ = check(file, size);  // no thread to be had: checked here
+        }
+        return true;
+    }
+    // What the check found: empty when the file is sound, none when its copy could not be made
+    // or checked. Waits for it.
+    std::optional<QString> found() {
+        if (running_.valid()) found_ = running_.get();
+        return found_;
+    }
+
+private:
+    static constexpr sqlite3_int64 kMostCopied = sqlite3_int64(256) << 20;
+
+    // Reads only: the views read the same handle meanwhile, each at its own offsets.
+    static std::optional<QString> check(sqlite3_file* file, sqlite3_int64 size) {
+        void* at = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) return std::nullopt;
+        auto* image = static_cast<unsigned char*>(at);
+        std::optional<QString> found;
+        bool copied = true;
+        constexpr sqlite3_int64 kPiece = sqlite3_int64(1) << 24;
+        for (sqlite3_int64 from = 0; copied && from < size; from += kPiece)
+            copied = file->pMethods->xRead(file, image + from, int(std::min(kPiece, size - from)), from) ==
+                     SQLITE_OK;
+        // The copy is read as a file of its own, without a journal beside it.
+        if (image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
+        sqlite3* copy = nullptr;
+        if (copied &&
+            sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_deserialize(copy, "main", image, size, size, SQLITE_DESERIALIZE_READONLY) == SQLITE_OK) {
+            // The pages are read where they lie in the copy, not copied again into a cache.
+            const QByteArray mapped = "PRAGMA mmap_size=" + QByteArray::number(size);
+            sqlite3_exec(copy, mapped.constData(), nullptr, nullptr, nullptr);
+            found = quickCheck(copy);
+        }
+        sqlite3_close(copy);
+        munmap(at, size_t(size));
+        return found;
+    }
+    std::future<std::optional<QString>> running_;
+    std::optional<QString> found_;
+};
+
+namespace {
 
 // The text of a pragma's one answer, empty when it has none.
 QString pragmaText(sqlite3* db, const char* sql) {
@@ -141,14 +211,46 @@ void TDataStore::Open(OpenMode mode) {
     if (db_) return;
     mode_ = mode;
     connect(true);
-    bookName_.Activate(db_);
-    // The directory is put in order while the payroll is read: the two views share nothing but
-    // the connection, which the ordering does not use. Nothing is connected to the views yet.
-    // Without a thread to spare the order is made here, after the payroll.
-    std::future<void> ordered =
-        std::async(std::launch::async | std::launch::deferred, [this] { bookName_.PrepareOrder(); });
-    zarplata_.Activate(db_);
-    ordered.get();
+    try {
+        bookName_.Activate(db_);
+        // The directory is put in order while the payroll is read: the two views share nothing
+        // but the connection, which the ordering does not use. Nothing is connected to the views
+        // yet. Without a thread to spare the order is made here, after the payroll.
+        std::future<void> ordered =
+            std::async(std::launch::async | std::launch::deferred, [this] { bookName_.PrepareOrder(); });
+        zarplata_.Activate(db_);
+        ordered.get();
+    } catch (...) {
+        // A page the views could not read is what the check finds: damage is told as damage.
+        settleCheck();
+        throw;
+    }
+    settleCheck();
+}
+
+void TDataStore::settleCheck() {
+    if (!checking_) return;
+    std::optional<QString> found = checking_->found();
+    checking_.reset();
+    if (!found) found = quickCheck(db_);  // no copy was checked: the file itself is
+    try {
+        if (!found->isEmpty()) throwDamaged(QFileInfo(path_).fileName(), *found);
+        useWriteAheadJournal();
+    } catch (...) {
+        bookName_.Deactivate();  // their statements go before the connection
+        zarplata_.Deactivate();
+        closeWithoutWriting();
+        throw;
+    }
+}
+
+void TDataStore::useWriteAheadJournal() {
+    // Commits go to the write-ahead journal, synced only when it is folded into the file: a
+    // commit costs no wait for the disk and survives the program being killed at any moment; a
+    // power cut may take the last commits, never the file's soundness. Under the exclusive lock
+    // the journal's index stays in memory. Set after the check: nothing is written first.
+    if (pragmaText(db_, "PRAGMA journal_mode=WAL") == QLatin1String("wal")) exec("PRAGMA synchronous=NORMAL");
+    companions_.reset();  // the engine removes its journal itself when it closes the file
 }
 
 void TDataStore::WritePending() {
@@ -230,9 +332,15 @@ void TDataStore::connect(bool check) {
         if (damageCode(rc)) throwDamaged(name, QString::fromUtf8(sqlite3_errmsg(db_)));
         if (rc != SQLITE_OK) throw DataStoreError(sqliteErrorText(db_, rc) + leftAlone);
         // Nothing is written before the engine has looked at every page: a damaged database
-        // written to (the renumbering at start) would spread the damage past recovery.
-        if (check && size > 0)
-            if (const QString found = quickCheck(db_); !found.isEmpty()) throwDamaged(name, found);
+        // written to (the renumbering at start) would spread the damage past recovery. The check
+        // reads a copy of the file while the views read the file; what writes waits for it.
+        if (check && size > 0) {
+            checking_ = std::make_unique<PageCheck>();
+            if (!checking_->start(db_, path_)) {
+                checking_.reset();
+                if (const QString found = quickCheck(db_); !found.isEmpty()) throwDamaged(name, found);
+            }
+        }
         QStringList emp = columnsOf(db_, tr8("Список"));
         QStringList pay = columnsOf(db_, tr8("Зарплата"));
         const bool fresh = emp.isEmpty() && pay.isEmpty();
@@ -256,14 +364,9 @@ void TDataStore::connect(bool check) {
                 tr8("В базе данных %1 нет таблиц «Список» и «Зарплата» нужного вида.").arg(name) + leftAlone);
         }
         exec("COMMIT");
-        // Commits go to the write-ahead journal, synced only when it is folded into the file: a
-        // commit costs no wait for the disk and survives the program being killed at any moment;
-        // a power cut may take the last commits, never the file's soundness. Under the exclusive
-        // lock the journal's index stays in memory. Set after the check: nothing is written first.
-        if (pragmaText(db_, "PRAGMA journal_mode=WAL") == QLatin1String("wal"))
-            exec("PRAGMA synchronous=NORMAL");
-        companions_.reset();  // the engine removes its journal itself when it closes the file
+        if (!checking_) useWriteAheadJournal();
     } catch (...) {
+        checking_.reset();  // waits for a check under way: it reads through this connection
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         closeWithoutWriting();
         throw;

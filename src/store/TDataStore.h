@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -114,6 +115,10 @@ private:
     // Runs fill inside a savepoint (joins a batch in progress), rolled back when it throws.
     void inSavepoint(const std::function<void()>& fill);
     void connect(bool check);  // opens the file, with the engine's quick check if asked; sets db_
+    // Waits for the check connect started: a damaged file is closed without writing and raises
+    // DataStoreDamaged; a sound one is given its journal mode.
+    void settleCheck();
+    void useWriteAheadJournal();
     void closeConnection();
     void closeWithoutWriting();
 
@@ -130,6 +135,8 @@ private:
     // Set while the connection must leave no journal files of its own (read-only, or opening).
     std::optional<Companions> companions_;
     OpenMode mode_ = OpenMode::ReadWrite;
+    class PageCheck;
+    std::unique_ptr<PageCheck> checking_;  // the quick check under way while the views read
     QString path_;
     sqlite3* db_ = nullptr;
     TTableView bookName_;

@@ -301,20 +301,24 @@ qsizetype shortUtf8(const char* bytes, int length, char16_t* out) {
 }  // namespace
 
 TTableView::Cell TTableView::cellOf(sqlite3_stmt* st, int column) {
+    // The column is looked up once and read through its value: each column call looks it up
+    // again (a start reads several hundred thousand cells). The value is only read here, on the
+    // connection's one thread, before the statement steps on.
+    sqlite3_value* v = sqlite3_column_value(st, column);
     Cell c;
-    c.type = sqlite3_column_type(st, column);
+    c.type = sqlite3_value_type(v);
     switch (c.type) {
         case SQLITE_NULL:
             break;
         case SQLITE_INTEGER:
-            c.integer = sqlite3_column_int64(st, column);
+            c.integer = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            c.real = sqlite3_column_double(st, column);
+            c.real = sqlite3_value_double(v);
             break;
         default:
-            c.bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            c.length = sqlite3_column_bytes(st, column);
+            c.bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.length = sqlite3_value_bytes(v);
     }
     return c;
 }
@@ -561,7 +565,19 @@ void TTableView::load() {
         clearBlocks();
         throw sqliteError(db_, rc);
     }
-    if (keepAccounts_ && accountField_ > 0) buildAccounts();
+    if (keepAccounts_ && accountField_ > 0) {
+        if (!eager_[accountField_]) {
+            buildAccounts();
+            return;
+        }
+        // The index is built on another thread while the order the rows are shown in is made
+        // here: the accounts are read at load, so both only read the rows, and each fills members
+        // of its own (what the index holds stays for as long as the rows do).
+        std::future<void> indexed =
+            std::async(std::launch::async | std::launch::deferred, [this] { buildAccounts(); });
+        ensureOrder();
+        indexed.get();
+    }
 }
 
 const TTableView::Row& TTableView::fetch(int row) const {

@@ -86,6 +86,46 @@ TEST(DamagedDatabase, TheEnginesCheckFindsTheDamage) {
     EXPECT_EQ(t.read("baza.mdb"), before);
 }
 
+// Damage on no page of the tables' rows (here the list of free pages, which reading the tables
+// never touches) is found all the same, and nothing is written first: a file of the older journal
+// kind keeps even its journal kind, and no journal is left beside it.
+TEST(DamagedDatabase, DamageTheTablesDoNotReachIsFoundBeforeAnythingIsWritten) {
+    TestFolder t;
+    makeDatabase(t.path("baza.mdb"), 600);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(t.path("baza.mdb").toUtf8().constData(), &db), SQLITE_OK);
+        for (const char* sql : {"PRAGMA journal_mode=DELETE", "DELETE FROM \"Список\" WHERE \"key 1\" > 100"})
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    {
+        QFile f(t.path("baza.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(100);
+        ASSERT_EQ(header.at(18), 1);  // a rollback journal
+        const auto at = [&](int i) { return quint32(quint8(header.at(i))); };
+        const quint32 trunk = at(32) << 24 | at(33) << 16 | at(34) << 8 | at(35);  // first free-list page
+        ASSERT_GT(trunk, 0u);
+        ASSERT_TRUE(f.seek(qint64(trunk - 1) * 4096 + 4));  // its count of free pages, far past the page
+        f.write(QByteArray("\x00\xff\xff\xff", 4));
+    }
+    {
+        TDataStore browsing(t.path("baza.mdb"));
+        browsing.Open(TDataStore::OpenMode::ReadOnly);
+        ASSERT_EQ(browsing.BookName().RecordCount(), 100);  // every row reads
+        EXPECT_EQ(browsing.BookName().ReadProblem(), "");
+    }
+    ASSERT_NE(TDataStore::CheckFile(t.path("baza.mdb")), "");
+    const QByteArray before = t.read("baza.mdb");
+    const QStringList entries = folderEntries(t);
+    TDataStore s(t.path("baza.mdb"));
+    EXPECT_THROW(s.Open(), DataStoreDamaged);
+    EXPECT_FALSE(s.Connected());
+    EXPECT_EQ(t.read("baza.mdb"), before);
+    EXPECT_EQ(folderEntries(t), entries);
+}
+
 // Yes: the newest backup is checked, the damaged file moves aside under a dated name, the backup
 // takes its place and the program starts on it.
 TEST(DamagedDatabase, YesRestoresTheNewestBackupAndKeepsTheDamagedFile) {
