@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -183,14 +184,15 @@ public:
         const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
         if (room.width() <= 0) return;
         const QFontMetrics& fm = option.fontMetrics;
-        QString shown = text;
-        if (fm.horizontalAdvance(text) > room.width())
-            shown = fm.elidedText(text, option.textElideMode, room.width());
+        const QStaticText& whole = laidOut(text, option.font);
+        const bool fits = std::ceil(whole.size().width()) <= room.width();
+        const QString shown = fits ? text : fm.elidedText(text, option.textElideMode, room.width());
         // Glyphs may sit between pixels: a right or centred text starts where the style's line
         // would put it, to the fraction.
         qreal x = room.left();
         if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const qreal width = QFontMetricsF(option.font).horizontalAdvance(shown);
+            const qreal width =
+                fits ? whole.size().width() : QFontMetricsF(option.font).horizontalAdvance(shown);
             x = align & Qt::AlignRight ? room.left() + room.width() - width
                                        : room.left() + (room.width() - width) / 2;
         }
@@ -206,9 +208,34 @@ public:
         p->setClipRect(option.rect, Qt::IntersectClip);
         p->setFont(option.font);
         p->setPen(option.palette.color(cg, QPalette::Text));
-        p->drawText(QPointF(x, y), shown);
+        if (fits)
+            p->drawStaticText(QPointF(x, y - fm.ascent()), whole);
+        else
+            p->drawText(QPointF(x, y), shown);
         p->restore();
     }
+
+private:
+    // Texts laid out once, by text: the same names come back screen after screen (the first
+    // rows of a search as it narrows, first names and patronymics everywhere).
+    const QStaticText& laidOut(const QString& text, const QFont& font) const {
+        if (font != laidOutFont_) {
+            laidOut_.clear();
+            laidOutFont_ = font;
+        }
+        auto it = laidOut_.constFind(text);
+        if (it == laidOut_.cend()) {
+            if (laidOut_.size() >= kLaidOutMost) laidOut_.clear();
+            QStaticText t(text);
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), font);
+            it = laidOut_.insert(text, t);
+        }
+        return *it;
+    }
+    static constexpr qsizetype kLaidOutMost = 4096;
+    mutable QHash<QString, QStaticText> laidOut_;
+    mutable QFont laidOutFont_;
 };
 
 class GridFooter : public QWidget {
