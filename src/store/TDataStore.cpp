@@ -184,8 +184,10 @@ TDataStore::TDataStore(QString path, QObject* parent)
       path_(std::move(path)),
       bookName_(employeesSchema(), this),
       zarplata_(payrollSchema(), this) {
-    // The duplicate question of every addition asks it, the first one right after a reading too.
+    // The duplicate question of every addition asks it, the first one right after a reading too;
+    // the list's total is of its amounts in kopecks.
     zarplata_.KeepAccountIndex();
+    zarplata_.KeepRoundedSum(zarplata_.FieldIndex(tr8("Сумма")), 0.01);
 }
 
 TDataStore::~TDataStore() { Close(); }

@@ -565,19 +565,20 @@ void TTableView::load() {
         clearBlocks();
         throw sqliteError(db_, rc);
     }
-    if (keepAccounts_ && accountField_ > 0) {
-        if (!eager_[accountField_]) {
-            buildAccounts();
-            return;
-        }
-        // The index is built on another thread while the order the rows are shown in is made
-        // here: the accounts are read at load, so both only read the rows, and each fills members
-        // of its own (what the index holds stays for as long as the rows do).
-        std::future<void> indexed =
-            std::async(std::launch::async | std::launch::deferred, [this] { buildAccounts(); });
-        ensureOrder();
-        indexed.get();
-    }
+    // What is kept of the rows is made on another thread while the order they are shown in is
+    // made here: the accounts and amounts are read at load, so both only read the rows, and each
+    // fills members of its own (what the index holds stays for as long as the rows do).
+    const bool index = keepAccounts_ && accountField_ > 0;
+    if (index && !eager_[accountField_]) buildAccounts();  // reads the file: here, alone
+    const bool indexAside = index && eager_[accountField_];
+    const bool sumAside = kept_.field > 0 && eager_[kept_.field];
+    if (!indexAside && !sumAside) return;
+    std::future<void> kept = std::async(std::launch::async | std::launch::deferred, [=, this] {
+        if (indexAside) buildAccounts();
+        if (sumAside) sumKept();
+    });
+    ensureOrder();
+    kept.get();
 }
 
 const TTableView::Row& TTableView::fetch(int row) const {
@@ -1410,20 +1411,26 @@ bool TTableView::roundedUnits(const QVariant& v, qint64& units) const {
     return true;
 }
 
+void TTableView::sumKept() const {
+    kept_.sum = 0;
+    kept_.wild = 0;
+    for (int r = 0; r < rows_.size(); ++r) {
+        qint64 units = 0;
+        if (roundedUnits(storedValue(r, kept_.field), units))
+            kept_.sum += units;
+        else
+            ++kept_.wild;
+    }
+    keptValid_ = true;
+}
+
 bool TTableView::RoundedSum(int pos, double unit, qint64& sum, qint64& last) const {
     if (filter_ != Filter::None || pos <= 0 || pos >= schema_.fields.size() || !schema_.numeric[pos] ||
         !(unit > 0))
         return false;
     if (!keptValid_ || kept_.field != pos || kept_.unit != unit) {
         kept_ = {pos, unit, 0, 0};
-        for (int r = 0; r < rows_.size(); ++r) {
-            qint64 units = 0;
-            if (roundedUnits(storedValue(r, pos), units))
-                kept_.sum += units;
-            else
-                ++kept_.wild;
-        }
-        keptValid_ = true;
+        sumKept();
     }
     if (kept_.wild > 0 || std::abs(kept_.sum) > (qint64(1) << 50)) return false;
     sum = kept_.sum;

@@ -125,6 +125,12 @@ public:
     // From now on the account index is built as the rows are read, so that even the first
     // question after a reading of the table costs nothing per row.
     void KeepAccountIndex() { keepAccounts_ = true; }
+    // From now on field pos is summed in units of unit as the rows are read (as RoundedSum would
+    // sum it), so that even the first total after a reading of the table costs nothing per row.
+    void KeepRoundedSum(int pos, double unit) {
+        if (pos > 0 && pos < schema_.fields.size() && schema_.numeric[pos] && unit > 0)
+            kept_ = {pos, unit, 0, 0};
+    }
     // Field pos (numeric) kept summed over the table at no cost per row, each value first rounded
     // to a whole number of units (unit 0.01: kopecks), exactly. RoundedSum gives the sum of the
     // visible rows and the rounded value of the last of them; false while a filter is on or a value
@@ -347,6 +353,7 @@ private:
     mutable KeptSum kept_;
     mutable bool keptValid_ = false;
     bool roundedUnits(const QVariant& v, qint64& units) const;
+    void sumKept() const;  // kept_ over every row, for its field and unit
     // Adds (sign 1) or takes away (sign -1) a row's account and value.
     void follow(const Row& r, int sign);
     void dropIndexes() {
